@@ -1,0 +1,11 @@
+// Turns one line of cleaner output into the short status shown while a run is under way.
+#pragma once
+
+#include <QString>
+
+namespace CleaningStatus {
+
+// The status for this line, or an empty text when the line changes nothing.
+QString forLine(const QString &line);
+
+} // namespace CleaningStatus

@@ -1,0 +1,223 @@
+#include "moleservice.h"
+
+#include "cleaningstatus.h"
+#include "cleanoutputparser.h"
+#include "commandrunner.h"
+#include "diagnostics.h"
+#include "fatal.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <dirent.h>
+
+using Diagnostics::log;
+
+namespace {
+
+const QString scriptMissingMessage =
+    QStringLiteral("clean.sh not found in app bundle. Please reinstall the app.");
+
+// ["--dry-run"], ["a", "b"], [] - the way the arguments read in the diagnostic line.
+QString bracketForm(const QStringList &arguments)
+{
+    QStringList quoted;
+    for (QString argument : arguments)
+        quoted << QLatin1Char('"') + argument.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) + QLatin1Char('"');
+    return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
+}
+
+std::unexpected<Error> scriptMissing()
+{
+    return std::unexpected(Error{QStringLiteral("Fatal"), 0, scriptMissingMessage});
+}
+
+} // namespace
+
+MoleService::MoleService(QObject *parent) : MoleService(PlatformProfile::current(), parent) {}
+
+MoleService::MoleService(PlatformProfile profile, QObject *parent)
+    : QObject(parent), m_profile(std::move(profile))
+{
+    // Like a task started at creation, the checks begin once the creator has returned to the event
+    // loop, so whoever made the service can watch them from the start.
+    QMetaObject::invokeMethod(this, [this] { runInitialChecks(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> MoleService::runInitialChecks()
+{
+    QPointer<MoleService> self(this);
+    co_await checkInstallation();
+    if (!self)
+        co_return;
+    co_await checkFullDiskAccess();
+    if (!self)
+        co_return;
+    m_initialChecksDone = true;
+    emit initialChecksFinished();
+}
+
+std::optional<QString> MoleService::cleanScriptPath() const
+{
+    const QString resources = m_profile.resourcesDir;
+    const QStringList candidates = {resources + QStringLiteral("/clean.sh"),
+                                    resources + QStringLiteral("/mole/bin/clean.sh")};
+    if (!resources.isEmpty()) {
+        for (const QString &candidate : candidates) {
+            if (QFileInfo::exists(candidate)) {
+                log(QStringLiteral("✅ Found clean.sh at: ") + candidate);
+                return candidate;
+            }
+        }
+    }
+    log(QStringLiteral("❌ ERROR: clean.sh not found in app bundle!"));
+    log(QStringLiteral("   Expected at: ") + candidates.first());
+    Fatal::stop(scriptMissingMessage);
+    return std::nullopt;
+}
+
+QCoro::Task<> MoleService::checkInstallation()
+{
+    QPointer<MoleService> self(this);
+    setChecking(true);
+    const std::optional<QString> script = cleanScriptPath();
+    const QFileInfo info(script.value_or(QString()));
+    bool installed = false;
+    if (script && info.isFile() && info.isExecutable()) {
+        installed = true;
+    } else {
+        // The script is there but cannot run: a separately installed cleaner still counts.
+        const QStringList arguments{QStringLiteral("mo")};
+        const std::optional<int> status =
+            co_await CommandRunner::exitStatusOf(m_profile.whichTool, arguments);
+        if (!self)
+            co_return;
+        installed = status == 0;
+    }
+    setInstalled(installed);
+    setChecking(false);
+}
+
+QCoro::Task<> MoleService::checkFullDiskAccess()
+{
+    probeFullDiskAccess();
+    co_return;
+}
+
+void MoleService::probeFullDiskAccess()
+{
+    bool granted = true;
+    if (!m_profile.fullDiskAccessProbe.isEmpty()) {
+        // Opening the folder is what the permission guards; existence alone says nothing.
+        DIR *dir = ::opendir(QFile::encodeName(m_profile.fullDiskAccessProbe).constData());
+        granted = dir != nullptr && ::readdir(dir) != nullptr;
+        if (dir)
+            ::closedir(dir);
+    }
+    setFullDiskAccess(granted);
+    log(granted ? QStringLiteral("✅ Full Disk Access granted")
+                : QStringLiteral("⚠️ Full Disk Access NOT granted"));
+}
+
+QCoro::Task<std::expected<CleanResult, Error>> MoleService::cleanDryRun()
+{
+    log(QStringLiteral("🔍 cleanDryRun() called"));
+    const std::optional<QString> script = cleanScriptPath();
+    if (!script)
+        co_return scriptMissing();
+    log(QStringLiteral("📂 Clean script path: ") + *script);
+    log(QStringLiteral("🚀 Executing: ") + *script + QStringLiteral(" --dry-run"));
+    const QStringList arguments{QStringLiteral("--dry-run")};
+    const std::expected<QString, Error> output = co_await runCommandWithProgress(arguments);
+    if (!output)
+        co_return std::unexpected(output.error());
+    log(QStringLiteral("✅ Command completed, output length: ") + QString::number(output->size()) +
+        QStringLiteral(" chars"));
+    const CleanResult result = parseCleanOutput(*output);
+    log(QStringLiteral("📊 Parsed result: ") + result.spaceSaved + QStringLiteral(", ") +
+        QString::number(result.itemsCleaned) + QStringLiteral(" items"));
+    co_return result;
+}
+
+QCoro::Task<std::expected<CleanResult, Error>> MoleService::clean()
+{
+    log(QStringLiteral("🧹 clean() called"));
+    const std::optional<QString> script = cleanScriptPath();
+    if (!script)
+        co_return scriptMissing();
+    log(QStringLiteral("🚀 Executing: ") + *script);
+    const std::expected<QString, Error> output = co_await runCommandWithProgress(QStringList());
+    if (!output)
+        co_return std::unexpected(output.error());
+    log(QStringLiteral("✅ Clean completed, output length: ") + QString::number(output->size()) +
+        QStringLiteral(" chars"));
+    co_return parseCleanOutput(*output);
+}
+
+QCoro::Task<std::expected<QString, Error>> MoleService::runCommandWithProgress(QStringList arguments)
+{
+    const std::optional<QString> script = cleanScriptPath();
+    if (!script)
+        co_return scriptMissing();
+    log(QStringLiteral("🔧 runCommandWithProgress called with args: ") + bracketForm(arguments));
+    log(QStringLiteral("📍 Using executable at: ") + *script);
+
+    QPointer<MoleService> self(this);
+    // Named, not written inline: GCC 12 destroys temporaries of a co_await expression twice.
+    const CommandRunner::LineHandler onLine = [self](const QString &line) {
+        if (self)
+            self->updateCleaningStatus(line);
+    };
+    std::expected<QString, Error> output = co_await CommandRunner::run(*script, arguments, onLine);
+    if (output && self)
+        self->setCurrentCleaningStatus(QString());
+    co_return output;
+}
+
+void MoleService::updateCleaningStatus(const QString &line)
+{
+    const QString status = CleaningStatus::forLine(line);
+    if (!status.isEmpty())
+        setCurrentCleaningStatus(status);
+}
+
+CleanResult MoleService::parseCleanOutput(const QString &output)
+{
+    return CleanOutputParser::parse(output);
+}
+
+double MoleService::parseSizeToGB(const QString &size)
+{
+    return CleanOutputParser::sizeToGB(size);
+}
+
+void MoleService::setInstalled(bool value)
+{
+    if (m_isInstalled == value)
+        return;
+    m_isInstalled = value;
+    emit isInstalledChanged();
+}
+
+void MoleService::setChecking(bool value)
+{
+    if (m_isChecking == value)
+        return;
+    m_isChecking = value;
+    emit isCheckingChanged();
+}
+
+void MoleService::setFullDiskAccess(bool value)
+{
+    if (m_hasFullDiskAccess == value)
+        return;
+    m_hasFullDiskAccess = value;
+    emit hasFullDiskAccessChanged();
+}
+
+void MoleService::setCurrentCleaningStatus(const QString &value)
+{
+    if (m_currentCleaningStatus == value)
+        return;
+    m_currentCleaningStatus = value;
+    emit currentCleaningStatusChanged();
+}

@@ -1,0 +1,109 @@
+#include "platformprofile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+std::optional<PlatformProfile> &overrideSlot()
+{
+    static std::optional<PlatformProfile> slot;
+    return slot;
+}
+
+QString existingDir(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir() ? QDir::cleanPath(path) : QString();
+}
+
+// Development and tests may point at any folder; an installed program looks beside itself; a
+// program run from the build tree uses the source tree's resources.
+QString locateResources(const QString &installedRelative)
+{
+    const QString fromEnvironment = qEnvironmentVariable("QUENVALE_RESOURCES_DIR");
+    if (!fromEnvironment.isEmpty())
+        return QDir::cleanPath(fromEnvironment);
+    if (QCoreApplication::instance()) {
+        const QString beside =
+            existingDir(QCoreApplication::applicationDirPath() + '/' + installedRelative);
+        if (!beside.isEmpty())
+            return beside;
+    }
+#ifdef QUENVALE_SOURCE_RESOURCES_DIR
+    return existingDir(QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR));
+#else
+    return {};
+#endif
+}
+
+QString home()
+{
+    return QDir::homePath();
+}
+
+} // namespace
+
+PlatformProfile PlatformProfile::forMacOS()
+{
+    PlatformProfile p;
+    p.applicationsFolder = QStringLiteral("/Applications");
+    p.bundleSuffix = QStringLiteral(".app");
+    p.bundlesAreDirectories = true;
+    p.temporaryFolders = {home() + "/Downloads", home() + "/Desktop"};
+    p.temporaryMarkers = {QStringLiteral("/Volumes/")};
+    p.privilegedDeletion = PrivilegedDeletion::AppleScript;
+    p.privilegedTool = QStringLiteral("/usr/bin/osascript");
+    p.relaunchTool = QStringLiteral("/usr/bin/open");
+    p.fullDiskAccessProbe = QStringLiteral("/Library/Application Support");
+    p.settingsDeepLink = QStringLiteral(
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+    return p;
+}
+
+PlatformProfile PlatformProfile::forLinux()
+{
+    PlatformProfile p;
+    p.applicationsFolder = home() + "/Applications";
+    p.bundleSuffix = QStringLiteral(".AppImage");
+    p.bundlesAreDirectories = false;
+    p.runningBundle = qEnvironmentVariable("APPIMAGE");
+    p.temporaryFolders = {home() + "/Downloads", home() + "/Desktop"};
+    p.temporaryMarkers = {QStringLiteral("/media/"), QStringLiteral("/run/media/")};
+    p.privilegedDeletion = PrivilegedDeletion::PolicyKit;
+    p.privilegedTool = QStringLiteral("/usr/bin/pkexec");
+    return p;
+}
+
+PlatformProfile PlatformProfile::native()
+{
+#ifdef Q_OS_MACOS
+    PlatformProfile p = forMacOS();
+    if (QCoreApplication::instance()) {
+        // The executable sits in Contents/MacOS of the bundle.
+        QDir contents(QCoreApplication::applicationDirPath());
+        contents.cdUp();
+        QDir bundle = contents;
+        bundle.cdUp();
+        if (bundle.dirName().endsWith(p.bundleSuffix))
+            p.runningBundle = bundle.absolutePath();
+    }
+    p.resourcesDir = locateResources(QStringLiteral("../Resources"));
+#else
+    PlatformProfile p = forLinux();
+    p.resourcesDir = locateResources(QStringLiteral("../share/quenvale"));
+#endif
+    return p;
+}
+
+PlatformProfile PlatformProfile::current()
+{
+    if (const auto &slot = overrideSlot())
+        return *slot;
+    return native();
+}
+
+void PlatformProfile::setOverride(std::optional<PlatformProfile> profile)
+{
+    overrideSlot() = std::move(profile);
+}
