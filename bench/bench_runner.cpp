@@ -1,0 +1,111 @@
+// How fast the runner takes in a flood of output: 200,000 status lines printed at once.
+//
+// Compares launch-to-result through the runner with the same script writing to /dev/null, and
+// has the script time its own writing, so a runner that stalls the child shows up as a slower
+// script, not just a slower result.
+#include "cleanoutputparser.h"
+#include "diagnostics.h"
+#include "moleservice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int lineCount = 200000;
+constexpr int rounds = 5;
+
+QString makeFixture(const QTemporaryDir &dir)
+{
+    QFile lines(dir.path() + "/lines.txt");
+    lines.open(QIODevice::WriteOnly);
+    for (int i = 0; i < lineCount; ++i) {
+        if (i % 1000 == 0)
+            lines.write(QStringLiteral("▶ Category %1\n").arg(i / 1000).toUtf8());
+        lines.write(QStringLiteral("✓ cache item %1 (%2 KB)\n").arg(i).arg(i % 997 + 1).toUtf8());
+    }
+    lines.close();
+    const QString script = dir.path() + "/clean.sh";
+    QFile file(script);
+    file.open(QIODevice::WriteOnly);
+    // The script reports how long its own writing took, in nanoseconds, on standard error.
+    file.write(QStringLiteral("#!/bin/sh\nstart=$(date +%s%N)\ncat '%1'\nend=$(date +%s%N)\n"
+                              "echo $((end - start)) > '%2/script-ns'\n")
+                   .arg(lines.fileName(), dir.path())
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+double scriptSeconds(const QTemporaryDir &dir)
+{
+    QFile file(dir.path() + "/script-ns");
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().trimmed().toLongLong() / 1e9;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Diagnostics::setSink(Diagnostics::Sink::Silent);
+    QTemporaryDir dir;
+    const QString script = makeFixture(dir);
+    PlatformProfile profile = PlatformProfile::forLinux();
+    profile.resourcesDir = dir.path();
+
+    QList<double> baseline, baselineScript, runner, runnerScript;
+    int statusChanges = 0;
+    QString output;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(script, {});
+        process.waitForFinished(-1);
+        baseline << clock.elapsed() / 1000.0;
+        baselineScript << scriptSeconds(dir);
+
+        MoleService service(profile);
+        statusChanges = 0;
+        QObject::connect(&service, &MoleService::currentCleaningStatusChanged, [&] { ++statusChanges; });
+        clock.restart();
+        const auto result = QCoro::waitFor(service.runCommandWithProgress({}));
+        runner << clock.elapsed() / 1000.0;
+        runnerScript << scriptSeconds(dir);
+        if (!result) {
+            std::fprintf(stderr, "run failed: %s\n", qPrintable(result.error().description));
+            return 1;
+        }
+        output = *result;
+    }
+
+    QElapsedTimer parseClock;
+    parseClock.start();
+    const CleanResult parsed = CleanOutputParser::parse(output);
+    const double parseSeconds = parseClock.elapsed() / 1000.0;
+
+    const double base = median(baseline), run = median(runner);
+    std::printf("lines: %d (+%d headers), output %lld chars, status changes %d\n", lineCount,
+                lineCount / 1000, qlonglong(output.size()), statusChanges);
+    std::printf("script to /dev/null:   %.3f s (script's own writing %.3f s)\n", base, median(baselineScript));
+    std::printf("through the runner:    %.3f s (script's own writing %.3f s)\n", run, median(runnerScript));
+    std::printf("runner adds:           %.3f s; %.0f lines/s\n", run - base, lineCount / run);
+    std::printf("parsing the output:    %.3f s (%d items, %s)\n", parseSeconds, parsed.itemsCleaned,
+                qPrintable(parsed.spaceSaved));
+    return 0;
+}
