@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
 
         MoleService service(profile);
         statusChanges = 0;
-        QObject::connect(&service, &MoleService::currentCleaningStatusChanged, [&] { ++statusChanges; });
+        QObject::connect(&service, &MoleService::currentCleaningStatusChanged,
+                         [&] { ++statusChanges; });
         clock.restart();
         const auto result = QCoro::waitFor(service.runCommandWithProgress({}));
         runner << clock.elapsed() / 1000.0;
@@ -102,8 +103,10 @@ int main(int argc, char *argv[])
     const double base = median(baseline), run = median(runner);
     std::printf("lines: %d (+%d headers), output %lld chars, status changes %d\n", lineCount,
                 lineCount / 1000, qlonglong(output.size()), statusChanges);
-    std::printf("script to /dev/null:   %.3f s (script's own writing %.3f s)\n", base, median(baselineScript));
-    std::printf("through the runner:    %.3f s (script's own writing %.3f s)\n", run, median(runnerScript));
+    std::printf("script to /dev/null:   %.3f s (script's own writing %.3f s)\n", base,
+                median(baselineScript));
+    std::printf("through the runner:    %.3f s (script's own writing %.3f s)\n", run,
+                median(runnerScript));
     std::printf("runner adds:           %.3f s; %.0f lines/s\n", run - base, lineCount / run);
     std::printf("parsing the output:    %.3f s (%d items, %s)\n", parseSeconds, parsed.itemsCleaned,
                 qPrintable(parsed.spaceSaved));

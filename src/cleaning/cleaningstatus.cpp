@@ -49,15 +49,17 @@ QString forLine(const QString &rawLine)
     if (line.contains(QStringLiteral("▶")))
         return trimmedSpaces(QString(line).remove(QStringLiteral("▶")));
     if (line.startsWith(QStringLiteral("📁")))
-        return QStringLiteral("Cleaning ") + trimmedSpaces(QString(line).remove(QStringLiteral("📁"))) +
-               QStringLiteral("...");
+        return QStringLiteral("Cleaning ") +
+               trimmedSpaces(QString(line).remove(QStringLiteral("📁"))) + QStringLiteral("...");
     if (line.contains(QStringLiteral("✓")) || line.contains(QStringLiteral("→")))
         return itemStatus(line);
     if (line.contains(QStringLiteral("◎")))
         return trimmedSpaces(QString(line).remove(QStringLiteral("◎")));
-    if (line.contains(QStringLiteral("Space freed:")) || line.contains(QStringLiteral("Files cleaned:")))
+    if (line.contains(QStringLiteral("Space freed:")) ||
+        line.contains(QStringLiteral("Files cleaned:")))
         return QStringLiteral("Finalizing cleanup...");
-    if (line.contains(QStringLiteral("CLEANUP COMPLETE")) || line.contains(QStringLiteral("DRY RUN COMPLETE")))
+    if (line.contains(QStringLiteral("CLEANUP COMPLETE")) ||
+        line.contains(QStringLiteral("DRY RUN COMPLETE")))
         return QStringLiteral("Processing results...");
     return {};
 }

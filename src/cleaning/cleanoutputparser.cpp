@@ -32,7 +32,8 @@ QStringList strippedLines(QString output)
     output.remove(escapes);
     output.remove(octalEscapes);
     output.remove(orphanedEscapes);
-    static const QRegularExpression newline(QStringLiteral("[\\n\\r\\x{0b}\\x{0c}\\x{85}\\x{2028}\\x{2029}]"));
+    static const QRegularExpression newline(
+        QStringLiteral("[\\n\\r\\x{0b}\\x{0c}\\x{85}\\x{2028}\\x{2029}]"));
     return output.split(newline);
 }
 
@@ -73,10 +74,12 @@ Summary readSummary(const QStringList &lines)
                 const auto match = countPattern.match(rest);
                 if (match.hasMatch()) {
                     bool ok = false;
-                    const int count = match.captured(0).remove(QLatin1Char(',')).trimmed().toInt(&ok);
+                    const int count =
+                        match.captured(0).remove(QLatin1Char(',')).trimmed().toInt(&ok);
                     if (ok) {
                         summary.count = count;
-                        log(QStringLiteral("✅ Found files cleaned from summary: ") + QString::number(count));
+                        log(QStringLiteral("✅ Found files cleaned from summary: ") +
+                            QString::number(count));
                     }
                 }
             }
@@ -108,7 +111,8 @@ QList<CleanCategory> readCategories(const QStringList &lines)
             current = {QString(line).remove(QStringLiteral("▶")).trimmed(), {}};
             log(QStringLiteral("📁 New category: ") + current.name);
         } else if (line.startsWith(QStringLiteral("✓")) || line.startsWith(QStringLiteral("→"))) {
-            const QString text = QString(line).remove(QStringLiteral("✓")).remove(QStringLiteral("→")).trimmed();
+            const QString text =
+                QString(line).remove(QStringLiteral("✓")).remove(QStringLiteral("→")).trimmed();
             const auto match = sizeAtEnd.match(text);
             if (!match.hasMatch())
                 continue;
@@ -152,8 +156,8 @@ void computeTotals(const QList<CleanCategory> &categories, Summary &summary)
     else
         summary.space = QString::asprintf("%.0fKB", total * 1024 * 1024);
     summary.count = count;
-    log(QStringLiteral("✅ Calculated totals - Space: ") + summary.space + QStringLiteral(", Items: ") +
-        QString::number(count));
+    log(QStringLiteral("✅ Calculated totals - Space: ") + summary.space +
+        QStringLiteral(", Items: ") + QString::number(count));
 }
 
 // Sizes are read once per item here: a run over a large cache can list hundreds of thousands of
@@ -203,7 +207,10 @@ QString bulletFallback(const QStringList &lines)
         const QString line = rawLine.trimmed();
         if (!line.startsWith(QStringLiteral("✓")) && !line.startsWith(QStringLiteral("→")))
             continue;
-        text += QString(line).replace(QStringLiteral("✓"), QStringLiteral("•")).replace(QStringLiteral("→"), QStringLiteral("•")).trimmed() +
+        text += QString(line)
+                    .replace(QStringLiteral("✓"), QStringLiteral("•"))
+                    .replace(QStringLiteral("→"), QStringLiteral("•"))
+                    .trimmed() +
                 QStringLiteral("\n");
         if (++appended == 20) {
             text += QStringLiteral("... and more items\n");
@@ -238,7 +245,8 @@ double sizeToGB(const QString &size)
 
 CleanResult parse(const QString &output)
 {
-    log(QStringLiteral("🔍 parseCleanOutput - raw output length: ") + QString::number(output.size()));
+    log(QStringLiteral("🔍 parseCleanOutput - raw output length: ") +
+        QString::number(output.size()));
     const QStringList lines = strippedLines(output);
     Summary summary = readSummary(lines);
     const QList<CleanCategory> categories = readCategories(lines);

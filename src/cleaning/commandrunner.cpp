@@ -32,7 +32,13 @@ void CommandRunner::splitLines(QString &remainder, QStringView text, const LineH
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         switch (text.at(i).unicode()) {
-        case u'\n': case u'\r': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
             break;
         default:
             continue;
@@ -73,8 +79,10 @@ std::expected<QString, Error> CommandRunner::outcome()
     const int status = m_process.exitCode();
     log(QStringLiteral("🏁 Process completed with status: ") + QString::number(status));
     const QString errorText = QString::fromUtf8(m_errorBytes);
-    log(QStringLiteral("📤 Output length: ") + QString::number(m_output.size()) + QStringLiteral(" chars"));
-    log(QStringLiteral("📤 Error length: ") + QString::number(errorText.size()) + QStringLiteral(" chars"));
+    log(QStringLiteral("📤 Output length: ") + QString::number(m_output.size()) +
+        QStringLiteral(" chars"));
+    log(QStringLiteral("📤 Error length: ") + QString::number(errorText.size()) +
+        QStringLiteral(" chars"));
 
     if (status != 0 || crashed) {
         QString message = errorText.isEmpty() ? m_output : errorText;
@@ -88,8 +96,8 @@ std::expected<QString, Error> CommandRunner::outcome()
     return m_output;
 }
 
-QCoro::Task<std::expected<QString, Error>> CommandRunner::run(QString program, QStringList arguments,
-                                                              LineHandler onLine)
+QCoro::Task<std::expected<QString, Error>>
+CommandRunner::run(QString program, QStringList arguments, LineHandler onLine)
 {
     log(QStringLiteral("⚙️ Starting process on background thread..."));
     CommandRunner runner(std::move(onLine));
@@ -105,7 +113,8 @@ QCoro::Task<std::expected<QString, Error>> CommandRunner::run(QString program, Q
     if (runner.m_process.error() == QProcess::FailedToStart) {
         const QString reason = runner.m_process.errorString();
         log(QStringLiteral("❌ Exception while running process: ") + reason);
-        co_return std::unexpected(Error{QStringLiteral("QProcess"), int(QProcess::FailedToStart), reason});
+        co_return std::unexpected(
+            Error{QStringLiteral("QProcess"), int(QProcess::FailedToStart), reason});
     }
     co_return runner.outcome();
 }

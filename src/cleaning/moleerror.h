@@ -9,7 +9,10 @@ class MoleError {
 public:
     enum class Kind { CommandFailed = 1, MoleNotInstalled, PermissionDenied };
 
-    static MoleError commandFailed(const QString &message) { return {Kind::CommandFailed, message}; }
+    static MoleError commandFailed(const QString &message)
+    {
+        return {Kind::CommandFailed, message};
+    }
     static MoleError moleNotInstalled() { return {Kind::MoleNotInstalled, {}}; }
     static MoleError permissionDenied() { return {Kind::PermissionDenied, {}}; }
 

@@ -22,7 +22,10 @@ QString bracketForm(const QStringList &arguments)
 {
     QStringList quoted;
     for (QString argument : arguments)
-        quoted << QLatin1Char('"') + argument.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) + QLatin1Char('"');
+        quoted << QLatin1Char('"') +
+                      argument.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                          .replace(QLatin1Char('"'), QLatin1String("\\\"")) +
+                      QLatin1Char('"');
     return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
 }
 
@@ -40,7 +43,8 @@ MoleService::MoleService(PlatformProfile profile, QObject *parent)
 {
     // Like a task started at creation, the checks begin once the creator has returned to the event
     // loop, so whoever made the service can watch them from the start.
-    QMetaObject::invokeMethod(this, [this] { runInitialChecks(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runInitialChecks(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MoleService::runInitialChecks()
@@ -153,7 +157,8 @@ QCoro::Task<std::expected<CleanResult, Error>> MoleService::clean()
     co_return parseCleanOutput(*output);
 }
 
-QCoro::Task<std::expected<QString, Error>> MoleService::runCommandWithProgress(QStringList arguments)
+QCoro::Task<std::expected<QString, Error>>
+MoleService::runCommandWithProgress(QStringList arguments)
 {
     const std::optional<QString> script = cleanScriptPath();
     if (!script)

@@ -20,7 +20,8 @@ class MoleService : public QObject {
     Q_PROPERTY(bool isInstalled READ isInstalled NOTIFY isInstalledChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
     Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
-    Q_PROPERTY(QString currentCleaningStatus READ currentCleaningStatus NOTIFY currentCleaningStatusChanged)
+    Q_PROPERTY(QString currentCleaningStatus READ currentCleaningStatus NOTIFY
+                   currentCleaningStatusChanged)
 
 public:
     explicit MoleService(QObject *parent = nullptr);

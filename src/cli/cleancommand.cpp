@@ -96,8 +96,10 @@ QJsonObject toJson(const CleanResult &result)
     for (const CleanCategory &category : result.categories) {
         QJsonArray items;
         for (const CleanItem &item : category.items)
-            items.append(QJsonObject{{QStringLiteral("name"), item.name}, {QStringLiteral("size"), item.size}});
-        categories.append(QJsonObject{{QStringLiteral("name"), category.name}, {QStringLiteral("items"), items}});
+            items.append(QJsonObject{{QStringLiteral("name"), item.name},
+                                     {QStringLiteral("size"), item.size}});
+        categories.append(
+            QJsonObject{{QStringLiteral("name"), category.name}, {QStringLiteral("items"), items}});
     }
     return {{QStringLiteral("spaceSaved"), result.spaceSaved},
             {QStringLiteral("itemsCleaned"), result.itemsCleaned},
@@ -121,12 +123,16 @@ QCoro::Task<int> run(QStringList arguments)
             printTo(stdout, QString::fromUtf8(usage));
             co_return 0;
         } else if (argument == QLatin1String("--version")) {
-            printTo(stdout, QStringLiteral("quenvale-cli %1\n").arg(QCoreApplication::applicationVersion()));
+            printTo(
+                stdout,
+                QStringLiteral("quenvale-cli %1\n").arg(QCoreApplication::applicationVersion()));
             co_return 0;
         } else if (command.isEmpty() && !argument.startsWith(QLatin1Char('-')))
             command = argument;
         else {
-            printTo(stderr, QStringLiteral("quenvale-cli: unknown argument \"%1\"\n\n").arg(argument) + QString::fromUtf8(usage));
+            printTo(stderr,
+                    QStringLiteral("quenvale-cli: unknown argument \"%1\"\n\n").arg(argument) +
+                        QString::fromUtf8(usage));
             co_return 2;
         }
     }
@@ -140,8 +146,9 @@ QCoro::Task<int> run(QStringList arguments)
 
     if (!preview && !yes) {
         if (::isatty(STDIN_FILENO) != 1) {
-            printTo(stderr, QStringLiteral("quenvale-cli: clean deletes files; pass --yes to confirm "
-                                           "when standard input is not a terminal\n"));
+            printTo(stderr,
+                    QStringLiteral("quenvale-cli: clean deletes files; pass --yes to confirm "
+                                   "when standard input is not a terminal\n"));
             co_return 2;
         }
         if (!confirmClean()) {
@@ -172,7 +179,8 @@ QCoro::Task<int> run(QStringList arguments)
         co_return 1;
     }
     if (json)
-        printTo(stdout, QString::fromUtf8(QJsonDocument(toJson(*result)).toJson(QJsonDocument::Indented)));
+        printTo(stdout,
+                QString::fromUtf8(QJsonDocument(toJson(*result)).toJson(QJsonDocument::Indented)));
     else
         printTo(stdout, humanSummary(*result, preview));
     co_return 0;

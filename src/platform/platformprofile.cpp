@@ -56,8 +56,8 @@ PlatformProfile PlatformProfile::forMacOS()
     p.privilegedTool = QStringLiteral("/usr/bin/osascript");
     p.relaunchTool = QStringLiteral("/usr/bin/open");
     p.fullDiskAccessProbe = QStringLiteral("/Library/Application Support");
-    p.settingsDeepLink = QStringLiteral(
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+    p.settingsDeepLink =
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
     return p;
 }
 

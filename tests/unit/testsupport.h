@@ -20,8 +20,8 @@ class SandboxHome {
 public:
     SandboxHome()
     {
-        const QStringList names = {"HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
-                                   "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
+        const QStringList names = {"HOME",           "XDG_CACHE_HOME",  "XDG_DATA_HOME",
+                                   "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
         for (const QString &name : names)
             m_saved.append({name.toUtf8(), qgetenv(name.toUtf8())});
         const QString home = m_dir.path();

@@ -33,11 +33,12 @@ void tst_cleanoutputparser::parses_data()
 
     const QString nothing = QStringLiteral("Cleanup completed successfully.");
     QTest::newRow("empty") << QString() << "0KB" << 0 << nothing;
-    QTest::newRow("summary on separate lines")
-        << "Space freed: 2.5 GB\nFiles cleaned: 1,234\n" << "2.5GB" << 1234 << nothing;
-    QTest::newRow("count after a bar is not read")
-        << "Space freed: 2.5 GB | Files cleaned: 9\n" << "2.5GB" << 0 << nothing;
-    QTest::newRow("nothing freed") << "Nothing freed: 0B\n" << "0KB" << 0 << nothing;
+    QTest::newRow("summary on separate lines") << "Space freed: 2.5 GB\nFiles cleaned: 1,234\n"
+                                               << "2.5GB" << 1234 << nothing;
+    QTest::newRow("count after a bar is not read") << "Space freed: 2.5 GB | Files cleaned: 9\n"
+                                                   << "2.5GB" << 0 << nothing;
+    QTest::newRow("nothing freed") << "Nothing freed: 0B\n"
+                                   << "0KB" << 0 << nothing;
 
     QString bullets, headerless;
     for (int i = 0; i < 25; ++i)
@@ -54,22 +55,27 @@ void tst_cleanoutputparser::parses_data()
     QTest::newRow("seven items of 100 MB") << hundredMegabyteItems(7) << "700.0MB" << 7 << seven;
 
     QTest::newRow("example")
-        << "▶ Browser caches\n✓ Chrome cache (1.5 GB)\n✓ Safari cache (300 MB)\n▶ Logs\n✓ System logs (20 MB)\n"
-        << "1.81GB" << 3 << "\n📁 Browser caches\n   • Chrome cache - 1.5 GB\n   • Safari cache - 300 MB\n";
+        << "▶ Browser caches\n✓ Chrome cache (1.5 GB)\n✓ Safari cache (300 MB)\n▶ Logs\n✓ System "
+           "logs (20 MB)\n"
+        << "1.81GB" << 3
+        << "\n📁 Browser caches\n   • Chrome cache - 1.5 GB\n   • Safari cache - 300 MB\n";
     QTest::newRow("a category of 0.1 GB is listed, 0.09 GB is not")
-        << "▶ A\n✓ a (0.1 GB)\n▶ B\n✓ b (0.09 GB)\n" << "194.6MB" << 2 << "\n📁 A\n   • a - 0.1 GB\n";
+        << "▶ A\n✓ a (0.1 GB)\n▶ B\n✓ b (0.09 GB)\n"
+        << "194.6MB" << 2 << "\n📁 A\n   • a - 0.1 GB\n";
     QTest::newRow("items ordered by size, preview marker dropped")
-        << "▶ C\n✓ small (200 MB dry)\n→ big (1.5 GB dry)\n" << "1.70GB" << 2
-        << "\n📁 C\n   • big - 1.5 GB\n   • small - 200 MB\n";
+        << "▶ C\n✓ small (200 MB dry)\n→ big (1.5 GB dry)\n"
+        << "1.70GB" << 2 << "\n📁 C\n   • big - 1.5 GB\n   • small - 200 MB\n";
     QTest::newRow("colour escapes, CR LF and lines that are not items")
         << "\x1b[1;32m▶ Caches\x1b[0m\r\n✓ Nothing to clean\r\n\x1b[32m✓\x1b[0m app (200 MB)\r\n[0m"
         << "200.0MB" << 1 << "\n📁 Caches\n   • app - 200 MB\n";
     QTest::newRow("a parenthesised name keeps its parentheses")
-        << "▶ C\n✓ Foo (1) (200 MB)\n" << "200.0MB" << 1 << "\n📁 C\n   • Foo (1) - 200 MB\n";
+        << "▶ C\n✓ Foo (1) (200 MB)\n"
+        << "200.0MB" << 1 << "\n📁 C\n   • Foo (1) - 200 MB\n";
     QTest::newRow("summary wins over items; a later summary line wins")
-        << "▶ A\n✓ a (1 GB)\nSpace freed: 1 GB\nSpace freed: 3.0 GB\nFiles cleaned: 42\n" << "3.0GB" << 42
-        << "\n📁 A\n   • a - 1 GB\n";
-    QTest::newRow("tiny totals in KB") << "▶ A\n✓ a (12 KB)\n" << "12KB" << 1 << "• a (12 KB)\n";
+        << "▶ A\n✓ a (1 GB)\nSpace freed: 1 GB\nSpace freed: 3.0 GB\nFiles cleaned: 42\n"
+        << "3.0GB" << 42 << "\n📁 A\n   • a - 1 GB\n";
+    QTest::newRow("tiny totals in KB") << "▶ A\n✓ a (12 KB)\n"
+                                       << "12KB" << 1 << "• a (12 KB)\n";
 
     QString eleven, tenListed;
     for (int i = 1; i <= 11; ++i) {

@@ -50,7 +50,8 @@ private:
 void tst_cleanscript::summaryMatchesWhatWasRemoved()
 {
     SandboxHome home;
-    qputenv("QUENVALE_CLEAN_RUNNING", ""); // no browser counts as running, whatever this machine runs
+    qputenv("QUENVALE_CLEAN_RUNNING",
+            ""); // no browser counts as running, whatever this machine runs
     const QString cache = home.cache();
     writeFile(cache + "/app-one/blobs/a.bin", 3 * 1024 * 1024);
     writeFile(cache + "/app-one/blobs/b.bin", 700 * 1024);
@@ -88,8 +89,8 @@ void tst_cleanscript::summaryMatchesWhatWasRemoved()
     QCOMPARE(cleaned->categories, preview->categories);
 
     QVERIFY(QFile::exists(home.path() + "/keep/notes.txt"));
-    for (const QString &target : {cache, cache + "/thumbnails", cache + "/pip",
-                                  home.path() + "/.local/share/Trash/files"})
+    for (const QString &target :
+         {cache, cache + "/thumbnails", cache + "/pip", home.path() + "/.local/share/Trash/files"})
         QVERIFY2(QFileInfo(target).isDir(), qPrintable(target + " itself must stay"));
 }
 

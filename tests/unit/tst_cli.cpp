@@ -49,10 +49,12 @@ tst_cli::Outcome tst_cli::cli(const QStringList &arguments)
 
 void tst_cli::previewAsJson()
 {
-    writeScript(m_resources->path() + "/clean.sh",
-                "[ \"$1\" = --dry-run ] || exit 9\n"
-                "printf '▶ Caches\\n📁 App caches\\n✓ app one (1.5 GB dry)\\n✓ two (300 MB dry)\\n'\n"
-                "printf 'Space that would be freed: 1.79 GB\\nFiles cleaned: 1,204\\nDRY RUN COMPLETE\\n'\n");
+    writeScript(
+        m_resources->path() + "/clean.sh",
+        "[ \"$1\" = --dry-run ] || exit 9\n"
+        "printf '▶ Caches\\n📁 App caches\\n✓ app one (1.5 GB dry)\\n✓ two (300 MB dry)\\n'\n"
+        "printf 'Space that would be freed: 1.79 GB\\nFiles cleaned: 1,204\\nDRY RUN "
+        "COMPLETE\\n'\n");
     const Outcome run = cli({"preview", "--json"});
     QCOMPARE(run.status, 0);
     QJsonParseError error;
@@ -78,23 +80,28 @@ void tst_cli::exitsAndReports_data()
     QTest::addColumn<QString>("err"); // a part of standard error
     QTest::addColumn<bool>("ran");
 
-    const QByteArray printsItems = "touch \"$(dirname \"$0\")/ran\"\n"
-                                   "printf '▶ Trash\\n✓ old (200 MB)\\nSpace freed: 200 MB\\nFiles cleaned: 3\\n'\n";
+    const QByteArray printsItems =
+        "touch \"$(dirname \"$0\")/ran\"\n"
+        "printf '▶ Trash\\n✓ old (200 MB)\\nSpace freed: 200 MB\\nFiles cleaned: 3\\n'\n";
     QTest::newRow("clean without a terminal needs --yes")
-        << printsItems << QStringList{"clean"} << 2 << "" << "pass --yes" << false;
+        << printsItems << QStringList{"clean"} << 2 << ""
+        << "pass --yes" << false;
     QTest::newRow("clean with --yes")
         << printsItems << QStringList{"clean", "--yes"} << 0
-        << "Space freed: 200MB\nItems: 3\n\n📁 Trash\n   • old - 200 MB\n" << "" << true;
+        << "Space freed: 200MB\nItems: 3\n\n📁 Trash\n   • old - 200 MB\n"
+        << "" << true;
     QTest::newRow("verbose lines stay off standard output")
         << printsItems << QStringList{"clean", "--yes", "--verbose"} << 0
-        << "Space freed: 200MB\nItems: 3\n\n📁 Trash\n   • old - 200 MB\n" << "🧹 clean() called" << true;
+        << "Space freed: 200MB\nItems: 3\n\n📁 Trash\n   • old - 200 MB\n"
+        << "🧹 clean() called" << true;
     QTest::newRow("a failing cleaner")
         << QByteArray("echo 'disk on fire' >&2; exit 2\n") << QStringList{"preview"} << 1 << ""
         << "Command failed: disk on fire" << false;
     QTest::newRow("no cleaner installed")
         << QByteArray() << QStringList{"preview"} << 1 << ""
         << "clean.sh not found in app bundle. Please reinstall the app." << false;
-    QTest::newRow("unknown command") << printsItems << QStringList{"sweep"} << 2 << "" << "Usage:" << false;
+    QTest::newRow("unknown command") << printsItems << QStringList{"sweep"} << 2 << ""
+                                     << "Usage:" << false;
 }
 
 void tst_cli::exitsAndReports()

@@ -26,7 +26,8 @@ private:
     QTemporaryDir m_resources;
 };
 
-tst_commandrunner::Run tst_commandrunner::runScript(const QByteArray &body, const QStringList &arguments)
+tst_commandrunner::Run tst_commandrunner::runScript(const QByteArray &body,
+                                                    const QStringList &arguments)
 {
     writeScript(m_resources.path() + "/clean.sh", body);
     MoleService service(profileWithResources(m_resources.path()));
@@ -49,24 +50,30 @@ void tst_commandrunner::runs_data()
     QTest::newRow("last line without a newline")
         << QByteArray("printf '▶ Caches\\n✓ a (1 KB)'") << QStringList() << true
         << "▶ Caches\n✓ a (1 KB)" << QStringList{"Caches", "Cleaning a...", ""};
-    QTest::newRow("CR LF line ends")
-        << QByteArray("printf '📁 Trash\\r\\n✓ b (2 KB)\\r\\n'") << QStringList() << true
-        << "📁 Trash\r\n✓ b (2 KB)\r\n" << QStringList{"Cleaning Trash...", "Cleaning b...", ""};
+    QTest::newRow("CR LF line ends") << QByteArray("printf '📁 Trash\\r\\n✓ b (2 KB)\\r\\n'")
+                                     << QStringList() << true << "📁 Trash\r\n✓ b (2 KB)\r\n"
+                                     << QStringList{"Cleaning Trash...", "Cleaning b...", ""};
     QTest::newRow("arguments reach the script")
         << QByteArray("printf '▶ %s\\n' \"$@\"") << QStringList{"--dry-run"} << true
-        << "▶ --dry-run\n" << QStringList{"--dry-run", ""};
+        << "▶ --dry-run\n"
+        << QStringList{"--dry-run", ""};
     QTest::newRow("a character split between two writes")
-        << QByteArray("printf '\\342\\234'; sleep 0.3; printf '\\223 Caf\\303'; sleep 0.3; printf '\\251 (1 KB)\\n'")
-        << QStringList() << true << "✓ Café (1 KB)\n" << QStringList{"Cleaning Café...", ""};
+        << QByteArray("printf '\\342\\234'; sleep 0.3; printf '\\223 Caf\\303'; sleep 0.3; printf "
+                      "'\\251 (1 KB)\\n'")
+        << QStringList() << true << "✓ Café (1 KB)\n"
+        << QStringList{"Cleaning Café...", ""};
     QTest::newRow("megabytes on standard error do not block the child")
-        << QByteArray("head -c 4000000 /dev/zero | tr '\\0' e >&2; echo '▶ Done'") << QStringList() << true
-        << "▶ Done\n" << QStringList{"Done", ""};
+        << QByteArray("head -c 4000000 /dev/zero | tr '\\0' e >&2; echo '▶ Done'") << QStringList()
+        << true << "▶ Done\n"
+        << QStringList{"Done", ""};
     QTest::newRow("exit 1 with nothing on standard error: the output is the message")
         << QByteArray("printf '▶ Half\\n'; exit 1") << QStringList() << false
-        << "Command failed: ▶ Half\n" << QStringList{"Half"};
+        << "Command failed: ▶ Half\n"
+        << QStringList{"Half"};
     QTest::newRow("exit 2 with standard error: its text is the message")
         << QByteArray("echo '▶ A'; echo 'disk on fire' >&2; exit 2") << QStringList() << false
-        << "Command failed: disk on fire\n" << QStringList{"A"};
+        << "Command failed: disk on fire\n"
+        << QStringList{"A"};
 }
 
 void tst_commandrunner::runs()
@@ -140,7 +147,8 @@ void tst_commandrunner::reportsALaunchFailure()
     QVERIFY(!result);
     QCOMPARE(result.error().domain, QStringLiteral("QProcess"));
     QVERIFY(!result.error().description.isEmpty());
-    QVERIFY(log.lines().contains("❌ Exception while running process: " + result.error().description));
+    QVERIFY(
+        log.lines().contains("❌ Exception while running process: " + result.error().description));
     QVERIFY(!log.lines().contains("⏳ Process started, streaming output..."));
 }
 

@@ -50,8 +50,10 @@ void tst_moleservice::checksInstallation()
     PlatformProfile profile = profileWithResources(dir.path());
     profile.whichTool = dir.path() + "/which";
     if (whichStatus >= 0)
-        writeScript(profile.whichTool,
-                    QString("echo \"$@\" > '%1/asked'; exit %2\n").arg(dir.path()).arg(whichStatus).toUtf8());
+        writeScript(profile.whichTool, QString("echo \"$@\" > '%1/asked'; exit %2\n")
+                                           .arg(dir.path())
+                                           .arg(whichStatus)
+                                           .toUtf8());
 
     MoleService service(profile);
     QStringList checking;
@@ -73,7 +75,8 @@ void tst_moleservice::probesFullDiskAccess_data()
     QTest::addColumn<bool>("granted");
     QTest::newRow("no such permission on this platform") << QString() << true;
     QTest::newRow("folder can be listed") << QString(QUENVALE_FIXTURES_DIR) << true;
-    QTest::newRow("folder cannot be listed") << QString("/nonexistent/Application Support") << false;
+    QTest::newRow("folder cannot be listed")
+        << QString("/nonexistent/Application Support") << false;
 }
 
 void tst_moleservice::probesFullDiskAccess()
@@ -89,13 +92,15 @@ void tst_moleservice::probesFullDiskAccess()
     MoleService service(profile);
     waitForChecks(service);
     QCOMPARE(service.hasFullDiskAccess(), granted);
-    QVERIFY(log.lines().contains(granted ? "✅ Full Disk Access granted" : "⚠️ Full Disk Access NOT granted"));
+    QVERIFY(log.lines().contains(granted ? "✅ Full Disk Access granted"
+                                         : "⚠️ Full Disk Access NOT granted"));
 }
 
 void tst_moleservice::previewWithoutFindings()
 {
     QTemporaryDir dir;
-    const QString script = writeScript(dir.path() + "/clean.sh", "[ \"$1\" = --dry-run ] || exit 9\n");
+    const QString script =
+        writeScript(dir.path() + "/clean.sh", "[ \"$1\" = --dry-run ] || exit 9\n");
     MoleService service(profileWithResources(dir.path()));
     waitForChecks(service);
 
@@ -126,8 +131,8 @@ void tst_moleservice::previewWithoutFindings()
 void tst_moleservice::cleanFailureCarriesTheErrorText()
 {
     QTemporaryDir dir;
-    const QString script =
-        writeScript(dir.path() + "/clean.sh", "[ $# -eq 0 ] || exit 9\necho 'no space left' >&2\nexit 2\n");
+    const QString script = writeScript(
+        dir.path() + "/clean.sh", "[ $# -eq 0 ] || exit 9\necho 'no space left' >&2\nexit 2\n");
     MoleService service(profileWithResources(dir.path()));
     waitForChecks(service);
 
@@ -148,7 +153,8 @@ void tst_moleservice::missingScriptStopsTheApplication()
     CapturedLog log;
     MoleService service(profileWithResources(dir.path()));
     waitForChecks(service);
-    const QString message = QStringLiteral("clean.sh not found in app bundle. Please reinstall the app.");
+    const QString message =
+        QStringLiteral("clean.sh not found in app bundle. Please reinstall the app.");
 
     QCOMPARE(stops, QStringList{message});
     QVERIFY(!service.isInstalled());
