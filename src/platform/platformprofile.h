@@ -15,8 +15,8 @@ struct PlatformProfile {
 
     // The bundle this process runs from; empty when there is none (no move offer then).
     QString runningBundle;
-    // A bundle is in a temporary place when its path starts with one of these folders
-    // (followed by "/") or contains one of the markers.
+    // A bundle is in a temporary place when its path starts with one of these folders (a plain
+    // text prefix, so "~/DownloadsArchive" counts too) or contains one of the markers.
     QStringList temporaryFolders;
     QStringList temporaryMarkers;
 

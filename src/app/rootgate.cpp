@@ -1,0 +1,13 @@
+#include "rootgate.h"
+
+RootGate::Screen RootGate::decide(bool isChecking, bool hasCompletedOnboarding, bool hasUser,
+                                  bool isLoading)
+{
+    if (isChecking)
+        return Initializing;
+    if (!hasCompletedOnboarding)
+        return Onboarding;
+    if (!hasUser)
+        return isLoading ? Loading : SignIn;
+    return Tabs;
+}
