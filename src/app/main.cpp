@@ -1,5 +1,8 @@
 // Quenvale: the window.
+#include "fatal.h"
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -13,6 +16,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));
     QApplication::setApplicationName(QStringLiteral("Quenvale"));
     QApplication::setApplicationVersion(QStringLiteral(QUENVALE_VERSION));
+    // A broken installation cannot be worked around: say so in a window, then leave cleanly.
+    Fatal::setHandler([](const QString &message) {
+        QMessageBox::critical(nullptr, QStringLiteral("Quenvale"), message);
+        std::exit(1);
+    });
     QFontDatabase::addApplicationFont(QStringLiteral(":/quenvale/fonts/MaterialIcons-Regular.ttf"));
 
     QQmlApplicationEngine engine;
