@@ -7,6 +7,8 @@
 #include "fatal.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <QPointer>
 #include <dirent.h>
 
@@ -41,10 +43,9 @@ MoleService::MoleService(QObject *parent) : MoleService(PlatformProfile::current
 MoleService::MoleService(PlatformProfile profile, QObject *parent)
     : QObject(parent), m_profile(std::move(profile))
 {
-    // Like a task started at creation, the checks begin once the creator has returned to the event
-    // loop, so whoever made the service can watch them from the start.
-    QMetaObject::invokeMethod(
-        this, [this] { runInitialChecks(); }, Qt::QueuedConnection);
+    // Runs up to its first suspension here, so the check is already under way (isChecking true)
+    // when the creator first looks: the window shows "Initializing..." from its first frame.
+    runInitialChecks();
 }
 
 QCoro::Task<> MoleService::runInitialChecks()
@@ -84,11 +85,19 @@ QCoro::Task<> MoleService::checkInstallation()
     QPointer<MoleService> self(this);
     setChecking(true);
     const std::optional<QString> script = cleanScriptPath();
-    const QFileInfo info(script.value_or(QString()));
     bool installed = false;
-    if (script && info.isFile() && info.isExecutable()) {
-        installed = true;
-    } else {
+    if (script) {
+        // File system calls can stall on a slow disk; they run off the main thread.
+        const QString path = *script;
+        QFuture<bool> probe = QtConcurrent::run([path] {
+            const QFileInfo info(path);
+            return info.isFile() && info.isExecutable();
+        });
+        installed = co_await probe;
+        if (!self)
+            co_return;
+    }
+    if (!installed) {
         // The script is there but cannot run: a separately installed cleaner still counts.
         const QStringList arguments{QStringLiteral("mo")};
         const std::optional<int> status =

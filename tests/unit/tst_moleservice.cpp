@@ -56,13 +56,11 @@ void tst_moleservice::checksInstallation()
                                            .toUtf8());
 
     MoleService service(profile);
-    QStringList checking;
-    connect(&service, &MoleService::isCheckingChanged, this,
-            [&] { checking << (service.isChecking() ? "on" : "off"); });
+    // Already under way when the creator first looks, and over once the checks are done.
+    QVERIFY(service.isChecking());
     waitForChecks(service);
-
+    QVERIFY(!service.isChecking());
     QTEST(service.isInstalled(), "installed");
-    QCOMPARE(checking, (QStringList{"on", "off"}));
     QFile asked(dir.path() + "/asked");
     QTEST(asked.exists(), "whichAsked");
     if (asked.open(QIODevice::ReadOnly))
