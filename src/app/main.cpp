@@ -1,14 +1,42 @@
 // Quenvale: the window.
+#include "appdelegate.h"
 #include "fatal.h"
+#include "updaterservice.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
+#ifdef Q_OS_MACOS
+#include <QMenuBar>
+#endif
+
 Q_IMPORT_QML_PLUGIN(QuenvalePlugin)
+
+namespace {
+
+#ifdef Q_OS_MACOS
+// The application menu: "Check for Updates..." right after the About item.
+void buildApplicationMenu(UpdaterService &updaterService)
+{
+    static QMenuBar menuBar;
+    QMenu *menu = menuBar.addMenu(QStringLiteral("Quenvale"));
+    QAction *about = menu->addAction(QStringLiteral("About Quenvale"), [] { AppCommands::showAbout(); });
+    about->setMenuRole(QAction::AboutRole);
+    QAction *check = menu->addAction(QStringLiteral("Check for Updates..."), &updaterService,
+                                     [&updaterService] { updaterService.updaterController()->checkForUpdates(); });
+    check->setMenuRole(QAction::ApplicationSpecificRole);
+    check->setEnabled(updaterService.canCheckForUpdates());
+    QObject::connect(&updaterService, &UpdaterService::canCheckForUpdatesChanged, check,
+                     [check, &updaterService] { check->setEnabled(updaterService.canCheckForUpdates()); });
+}
+#endif
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -22,19 +50,24 @@ int main(int argc, char *argv[])
         std::exit(1);
     });
     QFontDatabase::addApplicationFont(QStringLiteral(":/quenvale/fonts/MaterialIcons-Regular.ttf"));
+    // Our own look on every desktop: the controls are restyled, not the platform's.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    // One update service for the life of the process.
+    UpdaterService updaterService;
+#ifdef Q_OS_MACOS
+    buildApplicationMenu(updaterService);
+#endif
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.loadData(R"(
-import QtQuick
-import QtQuick.Window
-import Quenvale
-Window {
-    width: 700; height: 600; minimumWidth: 650; minimumHeight: 450; visible: true
-    ContentView { anchors.fill: parent }
-}
-)");
+    engine.setInitialProperties({{QStringLiteral("updaterService"), QVariant::fromValue(&updaterService)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quenvale/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+
+    AppDelegate delegate;
+    delegate.setMainWindow(qobject_cast<QQuickWindow *>(engine.rootObjects().first()));
+    delegate.applicationDidFinishLaunching();
     return app.exec();
 }

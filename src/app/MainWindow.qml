@@ -1,0 +1,22 @@
+// The application's one window: the root view, never smaller than 650 x 450.
+import QtQuick
+import QtQuick.Window
+import Quenvale
+
+Window {
+    id: root
+    required property UpdaterService updaterService
+
+    width: 700
+    height: 760
+    minimumWidth: 650
+    minimumHeight: 450
+    visible: true
+    color: content.color
+
+    ContentView {
+        id: content
+        anchors.fill: parent
+        updaterService: root.updaterService
+    }
+}

@@ -1,0 +1,90 @@
+// The three tools as tabs: a centred segmented bar over the selected screen.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quenvale
+
+Item {
+    id: root
+    required property ContentViewModel model
+
+    readonly property var tabs: [
+        { label: "Clean", symbol: "sparkles" },
+        { label: "Uninstall", symbol: "trash" },
+        { label: model.screenNames[2], symbol: "star" }
+    ]
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: 16
+        spacing: 12
+
+        Rectangle {
+            id: segments
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: bar.implicitWidth + 6
+            implicitHeight: 30
+            radius: 8
+            color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+
+            Row {
+                id: bar
+                anchors.centerIn: parent
+                spacing: 2
+                Accessible.role: Accessible.PageTabList
+                Repeater {
+                    model: root.tabs
+                    delegate: AbstractButton {
+                        id: tab
+                        required property var modelData
+                        required property int index
+                        readonly property bool selected: root.model.selectedTab === index
+                        implicitWidth: tabRow.implicitWidth + 28
+                        implicitHeight: 24
+                        checkable: true
+                        checked: selected
+                        onClicked: root.model.selectedTab = index
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: modelData.label
+                        background: Rectangle {
+                            radius: 6
+                            color: tab.selected ? (Theme.isDark ? Qt.rgba(1, 1, 1, 0.18) : "white")
+                                                : "transparent"
+                            border.width: tab.selected && !Theme.isDark ? 0.5 : 0
+                            border.color: Qt.rgba(0, 0, 0, 0.1)
+                        }
+                        contentItem: Item {
+                            Row {
+                                id: tabRow
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: tab.modelData.symbol
+                                    size: 14
+                                    color: Theme.primaryText
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: tab.modelData.label
+                                    font.pixelSize: Theme.bodySize
+                                    font.weight: tab.selected ? Font.DemiBold : Font.Normal
+                                    color: Theme.primaryText
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: root.model.selectedTab
+            CleanView { moleService: root.model.moleService }
+            UninstallView { moleService: root.model.moleService }
+            AccountView { supabaseService: root.model.supabaseService }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+#include "appdelegate.h"
+
+#include "appmover.h"
+#include "telemetryservice.h"
+#include "windowplacement.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
+
+QString AppDelegate::analyticsAppID()
+{
+    const QString fromEnvironment = qEnvironmentVariable("QUENVALE_ANALYTICS_APP_ID");
+    return fromEnvironment.isEmpty() ? QStringLiteral(QUENVALE_ANALYTICS_APP_ID) : fromEnvironment;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // Queued first, so the client is configured before any other signal can be sent: every
+    // activation arrives through the event loop after this.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            TelemetryService::configure(analyticsAppID());
+            TelemetryService::send(QStringLiteral("app.launched"));
+        },
+        Qt::QueuedConnection);
+
+    AppMover::offerMoveIfNeeded();
+
+    QMetaObject::invokeMethod(
+        this, [this] { WindowPlacement::positionMainWindow(m_window); }, Qt::QueuedConnection);
+
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(
+            app, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    applicationDidBecomeActive();
+            },
+            Qt::QueuedConnection);
+    }
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &AppDelegate::applicationWillTerminate);
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    TelemetryService::send(QStringLiteral("app.becameActive"));
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    // Queued for upload; the quit does not wait for it to arrive.
+    TelemetryService::send(QStringLiteral("app.willTerminate"));
+}

@@ -1,0 +1,28 @@
+// Reacts to the application's lifecycle: launch, activation, quit.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QObject *parent = nullptr);
+
+    // The window that positionMainWindow() places; it may appear after launch has finished.
+    void setMainWindow(QWindow *window) { m_window = window; }
+
+    // Called once the window exists and before the event loop runs: starts the analytics
+    // client, offers the move into the applications folder, and queues the window placement.
+    // None of it is waited for.
+    void applicationDidFinishLaunching();
+    void applicationDidBecomeActive();
+    void applicationWillTerminate();
+
+    static QString analyticsAppID();
+
+private:
+    QPointer<QWindow> m_window;
+};

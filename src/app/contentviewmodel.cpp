@@ -1,0 +1,75 @@
+#include "contentviewmodel.h"
+
+#include "moleservice.h"
+#include "supabaseservice.h"
+#include "telemetryservice.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+ContentViewModel::ContentViewModel(QObject *parent)
+    : ContentViewModel(new MoleService, new SupabaseService, parent)
+{
+}
+
+ContentViewModel::ContentViewModel(MoleService *moleService, SupabaseService *supabaseService,
+                                   QObject *parent)
+    : QObject(parent), m_moleService(moleService), m_supabaseService(supabaseService)
+{
+    m_moleService->setParent(this);
+    m_supabaseService->setParent(this);
+    // Read once: from here on this window's state is the truth; the onboarding writes the key.
+    m_hasCompletedOnboarding = QSettings().value(QStringLiteral("hasCompletedOnboarding"), false).toBool();
+    connect(m_moleService, &MoleService::isCheckingChanged, this, &ContentViewModel::updateScreen);
+    connect(m_supabaseService, &SupabaseService::currentUserChanged, this,
+            &ContentViewModel::updateScreen);
+    connect(m_supabaseService, &SupabaseService::isLoadingChanged, this,
+            &ContentViewModel::updateScreen);
+    connect(this, &ContentViewModel::hasCompletedOnboardingChanged, this,
+            &ContentViewModel::updateScreen);
+    m_screen = RootGate::Initializing; // forces the first computation to notify
+    updateScreen();
+}
+
+QStringList ContentViewModel::screenNames() const
+{
+    return {QStringLiteral("Clean"), QStringLiteral("Uninstall"), QStringLiteral("Account")};
+}
+
+void ContentViewModel::setSelectedTab(int tab)
+{
+    if (tab == m_selectedTab || tab < 0 || tab >= screenNames().size())
+        return;
+    m_selectedTab = tab;
+    emit selectedTabChanged();
+    const QString screen = screenNames().at(tab);
+    QMetaObject::invokeMethod(
+        this,
+        [screen] { TelemetryService::send(QStringLiteral("screen.viewed"), {{QStringLiteral("screen"), screen}}); },
+        Qt::QueuedConnection);
+}
+
+void ContentViewModel::setHasCompletedOnboarding(bool completed)
+{
+    if (completed == m_hasCompletedOnboarding)
+        return;
+    m_hasCompletedOnboarding = completed;
+    emit hasCompletedOnboardingChanged();
+}
+
+QString ContentViewModel::versionLabel() const
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QString() : QStringLiteral("v") + version;
+}
+
+void ContentViewModel::updateScreen()
+{
+    const RootGate::Screen screen =
+        RootGate::decide(m_moleService->isChecking(), m_hasCompletedOnboarding,
+                         m_supabaseService->hasCurrentUser(), m_supabaseService->isLoading());
+    if (screen == m_screen)
+        return;
+    m_screen = screen;
+    emit screenChanged();
+}

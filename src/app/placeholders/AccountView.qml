@@ -1,0 +1,10 @@
+// Placeholder until the real screen lands.
+import QtQuick
+import Quenvale
+
+PlaceholderScreen {
+    screenName: "AccountView"
+    property var moleService
+    property var supabaseService
+    property var contentModel
+}

@@ -1,0 +1,183 @@
+// Parsing and selection for the appcast; nothing here touches the network.
+#include "appcast.h"
+
+#include "serviceaddress.h"
+#include "versioncomparator.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+// No real feed comes near these; they keep a hostile one from costing memory or time.
+constexpr qsizetype maximumItems = 1000;
+constexpr qsizetype maximumTextLength = 256 * 1024;
+
+std::unexpected<Error> invalidFeed(const QString &reason)
+{
+    return std::unexpected(Error{QStringLiteral("Appcast"), 1,
+                                 QStringLiteral("The update feed is not valid: ") + reason});
+}
+
+QString readText(QXmlStreamReader &xml)
+{
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements)
+        .left(maximumTextLength)
+        .trimmed();
+}
+
+bool isSparkle(const QXmlStreamReader &xml)
+{
+    return xml.namespaceUri() == Appcast::sparkleNamespace;
+}
+
+void readEnclosure(QXmlStreamReader &xml, AppcastItem &item)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    item.enclosureUrl = QUrl(attributes.value(QLatin1String("url")).toString().trimmed());
+    // Older feeds keep the versions here; the elements, read elsewhere, take precedence.
+    const QString version =
+        attributes.value(Appcast::sparkleNamespace, QLatin1String("version")).toString().trimmed();
+    const QString shortVersion =
+        attributes.value(Appcast::sparkleNamespace, QLatin1String("shortVersionString"))
+            .toString()
+            .trimmed();
+    if (item.version.isEmpty())
+        item.version = version;
+    if (item.shortVersionString.isEmpty())
+        item.shortVersionString = shortVersion;
+    xml.skipCurrentElement();
+}
+
+void readSparkleElement(QXmlStreamReader &xml, AppcastItem &item)
+{
+    const QStringView name = xml.name();
+    if (name == QLatin1String("version"))
+        item.version = readText(xml);
+    else if (name == QLatin1String("shortVersionString"))
+        item.shortVersionString = readText(xml);
+    else if (name == QLatin1String("releaseNotesLink") && item.releaseNotesLink.isEmpty())
+        item.releaseNotesLink = QUrl(readText(xml));
+    else if (name == QLatin1String("minimumSystemVersion"))
+        item.minimumSystemVersion = readText(xml);
+    else if (name == QLatin1String("maximumSystemVersion"))
+        item.maximumSystemVersion = readText(xml);
+    else if (name == QLatin1String("channel"))
+        item.channel = readText(xml);
+    else
+        xml.skipCurrentElement();
+}
+
+AppcastItem readItem(QXmlStreamReader &xml)
+{
+    AppcastItem item;
+    // Versions from the enclosure are kept aside so an element read later still wins.
+    AppcastItem fromEnclosure;
+    while (xml.readNextStartElement()) {
+        const QStringView name = xml.name();
+        if (isSparkle(xml))
+            readSparkleElement(xml, item);
+        else if (!xml.namespaceUri().isEmpty())
+            xml.skipCurrentElement();
+        else if (name == QLatin1String("title"))
+            item.title = readText(xml);
+        else if (name == QLatin1String("description"))
+            item.releaseNotesHtml = readText(xml);
+        else if (name == QLatin1String("link"))
+            item.productPage = QUrl(readText(xml));
+        else if (name == QLatin1String("enclosure") && fromEnclosure.enclosureUrl.isEmpty())
+            readEnclosure(xml, fromEnclosure);
+        else
+            xml.skipCurrentElement();
+    }
+    item.enclosureUrl = fromEnclosure.enclosureUrl;
+    if (item.version.isEmpty())
+        item.version = fromEnclosure.version;
+    if (item.shortVersionString.isEmpty())
+        item.shortVersionString = fromEnclosure.shortVersionString;
+    return item;
+}
+
+bool isApplicable(const AppcastItem &item, const QString &systemVersion)
+{
+    if (item.version.isEmpty() || !item.channel.isEmpty() || !item.downloadPage())
+        return false;
+    if (systemVersion.isEmpty())
+        return true;
+    using VersionComparator::compare;
+    if (!item.minimumSystemVersion.isEmpty() &&
+        compare(systemVersion, item.minimumSystemVersion) < 0)
+        return false;
+    if (!item.maximumSystemVersion.isEmpty() &&
+        compare(systemVersion, item.maximumSystemVersion) > 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QUrl> AppcastItem::downloadPage() const
+{
+    for (const QUrl &candidate : {enclosureUrl, productPage}) {
+        if (!candidate.isEmpty() && ServiceAddress::checked(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+namespace Appcast {
+
+std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed)
+{
+    QXmlStreamReader xml(feed);
+    QList<AppcastItem> items;
+    bool sawChannel = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // Entities declared in a document type are the classic way to blow a parser up; a feed
+        // never needs them.
+        if (token == QXmlStreamReader::DTD)
+            return invalidFeed(QStringLiteral("document type declarations are not accepted."));
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() != QLatin1String("rss") || !xml.namespaceUri().isEmpty())
+            return invalidFeed(QStringLiteral("it is not an RSS document."));
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("channel") || sawChannel) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            sawChannel = true;
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("item") && xml.namespaceUri().isEmpty() &&
+                    items.size() < maximumItems)
+                    items.append(readItem(xml));
+                else
+                    xml.skipCurrentElement();
+            }
+        }
+    }
+    if (xml.hasError())
+        return invalidFeed(xml.errorString().chopped(xml.errorString().endsWith(QLatin1Char('.'))) +
+                           QStringLiteral(" (line ") + QString::number(xml.lineNumber()) +
+                           QStringLiteral(")."));
+    if (!sawChannel)
+        return invalidFeed(QStringLiteral("it has no channel."));
+    return items;
+}
+
+std::optional<AppcastItem> bestUpdate(const QList<AppcastItem> &items,
+                                      const QString &currentVersion, const QString &systemVersion)
+{
+    std::optional<AppcastItem> best;
+    for (const AppcastItem &item : items) {
+        if (!isApplicable(item, systemVersion))
+            continue;
+        if (!best || VersionComparator::compare(item.version, best->version) > 0)
+            best = item;
+    }
+    if (best && VersionComparator::compare(best->version, currentVersion) > 0)
+        return best;
+    return std::nullopt;
+}
+
+} // namespace Appcast

@@ -1,0 +1,53 @@
+// The update feed: a Sparkle-style RSS appcast, read defensively, and the pick of its best item.
+#pragma once
+
+#include "error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <expected>
+#include <optional>
+
+struct AppcastItem {
+    QString title;
+    // The build version the order is decided on, and the version shown to people.
+    QString version;
+    QString shortVersionString;
+    // HTML from <description>; the link when the notes live on a page of their own.
+    QString releaseNotesHtml;
+    QUrl releaseNotesLink;
+    // The product page (<link>) and the enclosure's file; either may be missing.
+    QUrl productPage;
+    QUrl enclosureUrl;
+    QString minimumSystemVersion;
+    QString maximumSystemVersion;
+    // Items on a named channel are for people who opted into it; we opt into none.
+    QString channel;
+
+    QString displayVersion() const
+    {
+        return shortVersionString.isEmpty() ? version : shortVersionString;
+    }
+    // Where "Download" takes the user: the file, else the product page; nothing when neither
+    // address may be opened (see ServiceAddress), so a hostile feed cannot start other programs.
+    std::optional<QUrl> downloadPage() const;
+};
+
+namespace Appcast {
+
+inline const QString sparkleNamespace =
+    QStringLiteral("http://www.andymatuschak.org/xml-namespaces/sparkle");
+
+// Reads every <item> of the feed's channel. Both the element form (<sparkle:version>) and the
+// older enclosure-attribute form are understood; elements win when both are present. A feed that
+// is not well-formed XML, carries a document type declaration or has no RSS channel is an error.
+std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed);
+
+// The newest item this installation could run, when it is newer than currentVersion. An empty
+// systemVersion skips the system-version limits (they name macOS releases).
+std::optional<AppcastItem> bestUpdate(const QList<AppcastItem> &items,
+                                      const QString &currentVersion, const QString &systemVersion);
+
+} // namespace Appcast

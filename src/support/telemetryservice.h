@@ -1,0 +1,25 @@
+// The application's only door to the analytics service: configure once, then send named signals.
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+class TelemetryService {
+public:
+    using Parameters = QMap<QString, QString>;
+
+    TelemetryService() = delete;
+
+    // The compiled-in application identifier (QUENVALE_ANALYTICS_APP_ID overrides it in
+    // development), for the launch sequence to pass to configure().
+    static QString applicationIdentifier();
+
+    // Configures and starts the analytics client with the compiled-in endpoint (or
+    // QUENVALE_ANALYTICS_URL) and logs where it sends.
+    static void configure(const QString &appID);
+    // Queues the signal, logs it, and asks for an upload at once. Never blocks, never fails.
+    static void send(const QString &name, const Parameters &parameters = {});
+
+    // The log line's form of the parameters: ["key": "value", ...], or empty for none.
+    static QString describe(const Parameters &parameters);
+};

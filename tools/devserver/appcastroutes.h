@@ -1,0 +1,49 @@
+// The update feed: an appcast at /appcast.xml whose items tests (or a developer) set.
+#pragma once
+
+#include "devroutegroup.h"
+
+#include <QByteArray>
+#include <QHttpServerResponse>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class DevServer;
+class QHttpServerRequest;
+
+class AppcastRoutes : public DevRouteGroup {
+public:
+    // One release, written with the element form of the feed format.
+    struct Item {
+        QString title;
+        QString version;
+        QString shortVersionString;
+        QString descriptionHtml;
+        QString releaseNotesLink;
+        QString link;
+        QString enclosureUrl;
+        QString minimumSystemVersion;
+    };
+
+    explicit AppcastRoutes(DevServer &server);
+
+    void registerRoutes(QHttpServer &http) override;
+
+    // The feed served from now on; no items (the start) means nothing newer is ever offered.
+    void setItems(const QList<Item> &items);
+    // Serves these bytes as they are instead, for broken or hostile feeds; POST /appcast.xml with
+    // a body does the same from outside. Cleared by setItems().
+    void setRawFeed(const QByteArray &feed) { m_rawFeed = feed; }
+    // GET requests for the feed so far.
+    int requestCount() const { return m_requestCount; }
+
+    static QByteArray feedFor(const QList<Item> &items);
+
+private:
+    QHttpServerResponse feed();
+
+    QList<Item> m_items;
+    std::optional<QByteArray> m_rawFeed;
+    int m_requestCount = 0;
+};

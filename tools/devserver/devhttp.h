@@ -1,0 +1,28 @@
+// Small HTTP helpers every route group of the devserver shares: JSON bodies in and out.
+#pragma once
+
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <optional>
+
+class QHttpServerRequest;
+
+namespace DevHttp {
+
+using Status = QHttpServerResponse::StatusCode;
+
+QHttpServerResponse json(const QJsonObject &body, Status status = Status::Ok);
+QHttpServerResponse json(const QJsonArray &body, Status status = Status::Ok);
+
+// The plain error shape of the gateway in front of the hosted services: {"message": "..."}.
+QHttpServerResponse messageError(Status status, const QString &message);
+
+// The request body as a JSON object; an empty body counts as {}, anything else that is not an
+// object gives nothing (the caller answers 400).
+std::optional<QJsonObject> jsonObjectBody(const QHttpServerRequest &request);
+
+// The bearer token of the Authorization header, empty when there is none.
+QByteArray bearerToken(const QHttpServerRequest &request);
+
+} // namespace DevHttp
