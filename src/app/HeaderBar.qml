@@ -55,6 +55,7 @@ NavigationGlassSurface {
                     onTriggered: AppCommands.showAbout()
                 }
                 MenuItem {
+                    objectName: "checkForUpdatesItem"
                     text: "Check for Updates..."
                     enabled: root.updaterService !== null && root.updaterService.canCheckForUpdates
                     onTriggered: root.updaterService.updaterController.checkForUpdates()

@@ -32,17 +32,20 @@ void AppDelegate::applicationDidFinishLaunching()
     QMetaObject::invokeMethod(
         this, [this] { WindowPlacement::positionMainWindow(m_window); }, Qt::QueuedConnection);
 
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(
-            app, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    applicationDidBecomeActive();
-            },
-            Qt::QueuedConnection);
-    }
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &AppDelegate::applicationStateChanged);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &AppDelegate::applicationWillTerminate);
+}
+
+void AppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    // Through the event loop, behind the launch task queued above: "app.launched" always comes
+    // before the first "app.becameActive".
+    if (state == Qt::ApplicationActive)
+        QMetaObject::invokeMethod(this, &AppDelegate::applicationDidBecomeActive,
+                                  Qt::QueuedConnection);
 }
 
 void AppDelegate::applicationDidBecomeActive()

@@ -18,6 +18,8 @@ public:
     // client, offers the move into the applications folder, and queues the window placement.
     // None of it is waited for.
     void applicationDidFinishLaunching();
+    // Each activation sends a signal; the platform reports every change of state here.
+    void applicationStateChanged(Qt::ApplicationState state);
     void applicationDidBecomeActive();
     void applicationWillTerminate();
 

@@ -19,7 +19,8 @@ ContentViewModel::ContentViewModel(MoleService *moleService, SupabaseService *su
     m_moleService->setParent(this);
     m_supabaseService->setParent(this);
     // Read once: from here on this window's state is the truth; the onboarding writes the key.
-    m_hasCompletedOnboarding = QSettings().value(QStringLiteral("hasCompletedOnboarding"), false).toBool();
+    m_hasCompletedOnboarding =
+        QSettings().value(QStringLiteral("hasCompletedOnboarding"), false).toBool();
     connect(m_moleService, &MoleService::isCheckingChanged, this, &ContentViewModel::updateScreen);
     connect(m_supabaseService, &SupabaseService::currentUserChanged, this,
             &ContentViewModel::updateScreen);
@@ -45,7 +46,10 @@ void ContentViewModel::setSelectedTab(int tab)
     const QString screen = screenNames().at(tab);
     QMetaObject::invokeMethod(
         this,
-        [screen] { TelemetryService::send(QStringLiteral("screen.viewed"), {{QStringLiteral("screen"), screen}}); },
+        [screen] {
+            TelemetryService::send(QStringLiteral("screen.viewed"),
+                                   {{QStringLiteral("screen"), screen}});
+        },
         Qt::QueuedConnection);
 }
 
@@ -63,10 +67,17 @@ QString ContentViewModel::versionLabel() const
     return version.isEmpty() ? QString() : QStringLiteral("v") + version;
 }
 
+void ContentViewModel::pinScreen(RootGate::Screen screen)
+{
+    m_pinnedScreen = screen;
+    updateScreen();
+}
+
 void ContentViewModel::updateScreen()
 {
     const RootGate::Screen screen =
-        RootGate::decide(m_moleService->isChecking(), m_hasCompletedOnboarding,
+        m_pinnedScreen ? *m_pinnedScreen
+                       : RootGate::decide(m_moleService->isChecking(), m_hasCompletedOnboarding,
                          m_supabaseService->hasCurrentUser(), m_supabaseService->isLoading());
     if (screen == m_screen)
         return;

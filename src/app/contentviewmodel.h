@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-
 class ContentViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,6 +39,9 @@ public:
     // "v" and the application's version; empty when it has none.
     QString versionLabel() const;
 
+    // Screenshots and previews show a given screen whatever the services say.
+    Q_INVOKABLE void pinScreen(RootGate::Screen screen);
+
 signals:
     void selectedTabChanged();
     void hasCompletedOnboardingChanged();
@@ -53,4 +55,5 @@ private:
     int m_selectedTab = 0;
     bool m_hasCompletedOnboarding = false;
     RootGate::Screen m_screen = RootGate::Initializing;
+    std::optional<RootGate::Screen> m_pinnedScreen;
 };

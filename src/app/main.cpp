@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #ifdef Q_OS_MACOS
@@ -25,14 +26,18 @@ void buildApplicationMenu(UpdaterService &updaterService)
 {
     static QMenuBar menuBar;
     QMenu *menu = menuBar.addMenu(QStringLiteral("Quenvale"));
-    QAction *about = menu->addAction(QStringLiteral("About Quenvale"), [] { AppCommands::showAbout(); });
+    QAction *about =
+        menu->addAction(QStringLiteral("About Quenvale"), [] { AppCommands::showAbout(); });
     about->setMenuRole(QAction::AboutRole);
-    QAction *check = menu->addAction(QStringLiteral("Check for Updates..."), &updaterService,
-                                     [&updaterService] { updaterService.updaterController()->checkForUpdates(); });
+    QAction *check =
+        menu->addAction(QStringLiteral("Check for Updates..."), &updaterService, [&updaterService] {
+            updaterService.updaterController()->checkForUpdates();
+        });
     check->setMenuRole(QAction::ApplicationSpecificRole);
     check->setEnabled(updaterService.canCheckForUpdates());
-    QObject::connect(&updaterService, &UpdaterService::canCheckForUpdatesChanged, check,
-                     [check, &updaterService] { check->setEnabled(updaterService.canCheckForUpdates()); });
+    QObject::connect(
+        &updaterService, &UpdaterService::canCheckForUpdatesChanged, check,
+        [check, &updaterService] { check->setEnabled(updaterService.canCheckForUpdates()); });
 }
 #endif
 
@@ -61,10 +66,22 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("updaterService"), QVariant::fromValue(&updaterService)}});
+    engine.setInitialProperties(
+        {{QStringLiteral("updaterService"), QVariant::fromValue(&updaterService)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quenvale/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+
+    // Development aid for scripts/screenshots: save the window as a picture, then quit.
+    const QString screenshot = qEnvironmentVariable("QUENVALE_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        const int delay = qEnvironmentVariableIntValue("QUENVALE_SCREENSHOT_DELAY_MS");
+        QTimer::singleShot(delay > 0 ? delay : 1500, window, [window, screenshot] {
+            window->grabWindow().save(screenshot);
+            QCoreApplication::quit();
+        });
+    }
 
     AppDelegate delegate;
     delegate.setMainWindow(qobject_cast<QQuickWindow *>(engine.rootObjects().first()));

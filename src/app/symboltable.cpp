@@ -35,6 +35,7 @@ constexpr std::array table{
     Entry{"chevron.up"_L1, "expand_less"_L1},
     Entry{"clock.fill"_L1, "watch_later"_L1},
     Entry{"doc.text.fill"_L1, "description"_L1},
+    Entry{"ellipsis.circle"_L1, "more_horiz"_L1},
     Entry{"envelope.badge.fill"_L1, "mark_email_unread"_L1},
     Entry{"envelope.circle.fill"_L1, "mail"_L1},
     Entry{"envelope.fill"_L1, "mail"_L1},
