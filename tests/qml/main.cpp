@@ -1,4 +1,6 @@
 // Runs the Qt Quick tests against the application's own QML module.
+#include "testsandbox.h"
+
 #include <QFontDatabase>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
@@ -11,9 +13,21 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable()
     {
-        QFontDatabase::addApplicationFont(QStringLiteral(":/quenvale/fonts/MaterialIcons-Regular.ttf"));
+        TestSandbox::enterSandbox();
+        QCoreApplication::setOrganizationName(QStringLiteral("Quenvale"));
+        QCoreApplication::setApplicationName(QStringLiteral("Quenvale"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(QUENVALE_VERSION));
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/quenvale/fonts/MaterialIcons-Regular.ttf"));
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The test-only helpers, as "import QuenvaleTest" then Sandbox.<...>.
+        qmlRegisterSingletonType<TestSandbox>(
+            "QuenvaleTest", 1, 0, "Sandbox",
+            [](QQmlEngine *, QJSEngine *) { return new TestSandbox; });
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(quenvale_qml, Setup)

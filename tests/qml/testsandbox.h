@@ -1,0 +1,58 @@
+// What the Qt Quick tests need from C++: a sandbox home, fixture cleaner scripts and folders, and
+// real services wired to them or to a devserver on a free loopback port.
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <memory>
+
+class DevServer;
+class MoleService;
+class SupabaseService;
+class ContentViewModel;
+
+class TestSandbox : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString home READ home CONSTANT)
+    Q_PROPERTY(QString resourcesDir READ resourcesDir CONSTANT)
+    Q_PROPERTY(QString applicationsDir READ applicationsDir CONSTANT)
+
+public:
+    explicit TestSandbox(QObject *parent = nullptr);
+    ~TestSandbox() override;
+
+    // Points HOME and every XDG_* folder into a temporary directory for the whole test run.
+    static void enterSandbox();
+
+    QString home() const;
+    QString resourcesDir() const;
+    QString applicationsDir() const;
+
+    // The cleaner the services run: a shell script body (the "#!/bin/sh" line is added).
+    Q_INVOKABLE void writeCleanScript(const QString &body);
+    // A file of the given size (parents created); a path relative to the sandbox home.
+    Q_INVOKABLE void makeFile(const QString &path, int bytes);
+    Q_INVOKABLE bool exists(const QString &path) const;
+    Q_INVOKABLE void removeAll(const QString &path);
+
+    // Services for the view under test, owned by the caller's QML engine.
+    Q_INVOKABLE MoleService *makeMoleService();
+    Q_INVOKABLE SupabaseService *makeSupabaseService();
+    // A root view model on these services (for whole-window tests).
+    Q_INVOKABLE ContentViewModel *makeContentViewModel();
+
+    // The devserver, started on first use: its address, and the last code mailed to an address.
+    Q_INVOKABLE QString devServerUrl();
+    Q_INVOKABLE QString latestCode(const QString &email);
+    // Telemetry signal names the devserver has received, oldest first.
+    Q_INVOKABLE QStringList receivedSignalTypes();
+
+    // Settings (the platform's user defaults) in the sandbox.
+    Q_INVOKABLE QVariant setting(const QString &key) const;
+    Q_INVOKABLE void setSetting(const QString &key, const QVariant &value);
+    Q_INVOKABLE void clearSettings();
+
+private:
+    DevServer &server();
+    std::unique_ptr<DevServer> m_server;
+};
