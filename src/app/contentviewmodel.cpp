@@ -76,9 +76,10 @@ void ContentViewModel::pinScreen(RootGate::Screen screen)
 void ContentViewModel::updateScreen()
 {
     const RootGate::Screen screen =
-        m_pinnedScreen ? *m_pinnedScreen
-                       : RootGate::decide(m_moleService->isChecking(), m_hasCompletedOnboarding,
-                         m_supabaseService->hasCurrentUser(), m_supabaseService->isLoading());
+        m_pinnedScreen
+            ? *m_pinnedScreen
+            : RootGate::decide(m_moleService->isChecking(), m_hasCompletedOnboarding,
+                               m_supabaseService->hasCurrentUser(), m_supabaseService->isLoading());
     if (screen == m_screen)
         return;
     m_screen = screen;

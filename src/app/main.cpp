@@ -1,6 +1,7 @@
 // Quenvale: the window.
 #include "appdelegate.h"
 #include "fatal.h"
+#include "startupreport.h"
 #include "updaterservice.h"
 
 #include <QApplication>
@@ -81,6 +82,13 @@ int main(int argc, char *argv[])
             window->grabWindow().save(screenshot);
             QCoreApplication::quit();
         });
+    }
+
+    // For bench/bench_startup: say when the first frame is on screen and how much memory the
+    // process holds a moment later.
+    if (qEnvironmentVariableIsSet("QUENVALE_REPORT_FIRST_FRAME")) {
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        StartupReport::watch(window);
     }
 
     AppDelegate delegate;

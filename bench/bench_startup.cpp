@@ -1,0 +1,86 @@
+// Start-up of the window against the smallest Qt Quick window: time from process start to the
+// first frame shown, and resident memory a second later, as ratios. Run on a display, e.g.
+//   xvfb-run -a -s "-screen 0 1440x900x24" build/bin/bench_startup
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Sample {
+    double milliseconds = -1;
+    long rssKilobytes = -1;
+};
+
+Sample launch(const QString &program, const QString &home)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUENVALE_REPORT_FIRST_FRAME", "1");
+    // A first start in a throwaway home: nothing of the real user's is read or written.
+    for (const char *name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.insert(name, home + "/" + name);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    Sample sample;
+    QByteArray pending;
+    while (process.waitForReadyRead(30000)) {
+        pending += process.readAllStandardOutput();
+        if (sample.milliseconds < 0 && pending.contains("first-frame\n"))
+            sample.milliseconds = clock.nsecsElapsed() / 1e6;
+        const qsizetype at = pending.indexOf("rss-kb ");
+        if (at >= 0 && pending.indexOf('\n', at) > at) {
+            sample.rssKilobytes = pending.mid(at + 7, pending.indexOf('\n', at) - at - 7).toLong();
+            break;
+        }
+    }
+    process.waitForFinished(5000);
+    return sample;
+}
+
+Sample median(QList<Sample> samples)
+{
+    std::sort(samples.begin(), samples.end(),
+              [](auto &a, auto &b) { return a.milliseconds < b.milliseconds; });
+    Sample middle = samples.at(samples.size() / 2);
+    std::sort(samples.begin(), samples.end(),
+              [](auto &a, auto &b) { return a.rssKilobytes < b.rssKilobytes; });
+    middle.rssKilobytes = samples.at(samples.size() / 2).rssKilobytes;
+    return middle;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString dir = QCoreApplication::applicationDirPath();
+    const int rounds = 7;
+    QList<Sample> minimal, quenvale;
+    for (int round = 0; round < rounds + 1; ++round) {
+        QTemporaryDir home;
+        const Sample a = launch(dir + "/bench_minimal_window", home.path());
+        const Sample b = launch(dir + "/quenvale", home.path());
+        if (a.milliseconds < 0 || b.milliseconds < 0) {
+            std::fprintf(stderr, "a window showed no frame: is there a display?\n");
+            return 1;
+        }
+        if (round == 0)
+            continue; // warms the disk cache for both
+        minimal << a;
+        quenvale << b;
+    }
+    const Sample m = median(minimal), q = median(quenvale);
+    std::printf("first frame: minimal window %.0f ms, Quenvale %.0f ms -> %.2fx (median of %d)\n",
+                m.milliseconds, q.milliseconds, q.milliseconds / m.milliseconds, rounds);
+    std::printf("resident memory: minimal window %ld KB, Quenvale %ld KB -> %.2fx\n",
+                m.rssKilobytes, q.rssKilobytes, double(q.rssKilobytes) / double(m.rssKilobytes));
+    return 0;
+}
