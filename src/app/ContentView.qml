@@ -6,8 +6,8 @@ import Quenvale
 Rectangle {
     id: root
     property UpdaterService updaterService
-    // The window's services and state; created with the view, living as long as it does.
-    property ContentViewModel model: ContentViewModel {}
+    // The window's services and state, made by the window with the view and living as long.
+    required property ContentViewModel model
 
     implicitWidth: 700
     implicitHeight: 600

@@ -18,5 +18,7 @@ Window {
         id: content
         anchors.fill: parent
         updaterService: root.updaterService
+        // The window's two services live in here, for as long as the window.
+        model: ContentViewModel {}
     }
 }

@@ -1,10 +1,12 @@
 #include "moleservice.h"
 
+#include "appinventory.h"
 #include "cleaningstatus.h"
 #include "cleanoutputparser.h"
 #include "commandrunner.h"
 #include "diagnostics.h"
 #include "fatal.h"
+#include "uninstaller.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -234,4 +236,27 @@ void MoleService::setCurrentCleaningStatus(const QString &value)
         return;
     m_currentCleaningStatus = value;
     emit currentCleaningStatusChanged();
+}
+
+QCoro::Task<AppInfoList> MoleService::listInstalledApps()
+{
+    const PlatformProfile profile = m_profile;
+    QFuture<AppInfoList> listing =
+        QtConcurrent::run([profile] { return AppInventory::listInstalledApps(profile); });
+    co_return co_await listing;
+}
+
+QString MoleService::appSize(const QString &path) const
+{
+    return AppInventory::appSize(path, m_profile.duTool);
+}
+
+QCoro::Task<std::expected<void, Error>> MoleService::uninstallApp(QString appName)
+{
+    return Uninstaller::uninstallApp(m_profile, std::move(appName));
+}
+
+QCoro::Task<std::expected<void, Error>> MoleService::uninstallWithAdminPrivileges(QString appPath)
+{
+    return Uninstaller::uninstallWithAdminPrivileges(m_profile, std::move(appPath));
 }

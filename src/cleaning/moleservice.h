@@ -1,6 +1,7 @@
 // The cleaning service behind both tools: finds and runs the cleaner, publishes its live status.
 #pragma once
 
+#include "appinfo.h"
 #include "cleanresult.h"
 #include "error.h"
 #include "platformprofile.h"
@@ -48,6 +49,15 @@ public:
     static double parseSizeToGB(const QString &size);
 
     const PlatformProfile &profile() const { return m_profile; }
+
+    // The applications folder's bundles with their sizes, sorted by name; measured on a pool
+    // thread while the caller waits. Never fails: an unreadable folder gives an empty list.
+    QCoro::Task<AppInfoList> listInstalledApps();
+    // One bundle's size as text ("345 KB", "Unknown"). Blocking: not for the main thread.
+    QString appSize(const QString &path) const;
+    // Removes the named bundle, asking for administrator rights when plain deletion is refused.
+    QCoro::Task<std::expected<void, Error>> uninstallApp(QString appName);
+    QCoro::Task<std::expected<void, Error>> uninstallWithAdminPrivileges(QString appPath);
 
 signals:
     void isInstalledChanged();

@@ -4,6 +4,7 @@
 import QtQuick
 import QtTest
 import Quenvale
+import QuenvaleTest
 
 Item {
     id: root
@@ -13,6 +14,10 @@ Item {
     ContentView {
         id: view
         anchors.fill: parent
+        model: {
+            Sandbox.writeCleanScript("exit 0")
+            return Sandbox.makeContentViewModel()
+        }
     }
 
     TestCase {

@@ -2,6 +2,7 @@
 #include "testsandbox.h"
 
 #include <QFontDatabase>
+#include <QQuickStyle>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest>
@@ -14,6 +15,8 @@ public slots:
     void applicationAvailable()
     {
         TestSandbox::enterSandbox();
+        // The controls look as they do in the application.
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
         QCoreApplication::setOrganizationName(QStringLiteral("Quenvale"));
         QCoreApplication::setApplicationName(QStringLiteral("Quenvale"));
         QCoreApplication::setApplicationVersion(QStringLiteral(QUENVALE_VERSION));

@@ -3,8 +3,10 @@
 #include "authroutes.h"
 #include "contentviewmodel.h"
 #include "devserver.h"
+#include "legallinks.h"
 #include "memorysessionstore.h"
 #include "moleservice.h"
+#include "settingsopener.h"
 #include "supabaseservice.h"
 #include "telemetryroutes.h"
 #include "telemetryservice.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSettings>
 
@@ -27,6 +30,14 @@ template <typename T> T *ownedByJavaScript(T *object)
 {
     QQmlEngine::setObjectOwnership(object, QQmlEngine::JavaScriptOwnership);
     return object;
+}
+
+QCoro::Task<> signInAnonymously(QPointer<SupabaseService> service)
+{
+    const std::expected<AuthSession, Error> session =
+        co_await service->client().signInAnonymously();
+    if (service && session)
+        co_await service->loadCurrentUser();
 }
 
 } // namespace
@@ -106,6 +117,8 @@ MoleService *TestSandbox::makeMoleService()
     PlatformProfile profile = PlatformProfile::forLinux();
     profile.resourcesDir = resourcesDir();
     profile.applicationsFolder = applicationsDir();
+    // Never the real password prompt: a tool that does not exist fails to start.
+    profile.privilegedTool = home() + "/no-privileged-tool";
     return ownedByJavaScript(new MoleService(profile));
 }
 
@@ -123,6 +136,12 @@ ContentViewModel *TestSandbox::makeContentViewModel()
     QQmlEngine::setObjectOwnership(mole, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(account, QQmlEngine::CppOwnership);
     return ownedByJavaScript(new ContentViewModel(mole, account));
+}
+
+void TestSandbox::signInWithoutEmail(SupabaseService *service)
+{
+    if (service)
+        signInAnonymously(service);
 }
 
 DevServer &TestSandbox::server()
@@ -171,4 +190,63 @@ void TestSandbox::setSetting(const QString &key, const QVariant &value)
 void TestSandbox::clearSettings()
 {
     QSettings().clear();
+}
+
+namespace {
+
+QStringList &legalLinksOpened()
+{
+    static QStringList opened;
+    return opened;
+}
+
+} // namespace
+
+void TestSandbox::recordLegalLinks()
+{
+    legalLinksOpened().clear();
+    LegalLinks::setUrlOpener([](const QUrl &url) {
+        legalLinksOpened() << url.toString();
+        return true;
+    });
+}
+
+QStringList TestSandbox::openedLegalLinks() const
+{
+    return legalLinksOpened();
+}
+
+MoleService *TestSandbox::makeMoleServiceWithoutFullDiskAccess()
+{
+    PlatformProfile profile = PlatformProfile::forLinux();
+    profile.resourcesDir = resourcesDir();
+    profile.applicationsFolder = applicationsDir();
+    profile.privilegedTool = home() + "/no-privileged-tool";
+    profile.fullDiskAccessProbe = home() + "/no-such-folder";
+    profile.settingsDeepLink = PlatformProfile::forMacOS().settingsDeepLink;
+    return ownedByJavaScript(new MoleService(profile));
+}
+
+namespace {
+
+QStringList &settingsLinksOpened()
+{
+    static QStringList opened;
+    return opened;
+}
+
+} // namespace
+
+void TestSandbox::recordSettingsLinks()
+{
+    settingsLinksOpened().clear();
+    SettingsOpener::setUrlOpener([](const QUrl &url) {
+        settingsLinksOpened() << url.toString();
+        return true;
+    });
+}
+
+QStringList TestSandbox::openedSettingsLinks() const
+{
+    return settingsLinksOpened();
 }

@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE SupabaseService *makeSupabaseService();
     // A root view model on these services (for whole-window tests).
     Q_INVOKABLE ContentViewModel *makeContentViewModel();
+    // Signs the service in as a user without an e-mail address (the backend's anonymous user).
+    Q_INVOKABLE void signInWithoutEmail(SupabaseService *service);
 
     // The devserver, started on first use: its address, and the last code mailed to an address.
     Q_INVOKABLE QString devServerUrl();
@@ -51,6 +53,17 @@ public:
     Q_INVOKABLE QVariant setting(const QString &key) const;
     Q_INVOKABLE void setSetting(const QString &key, const QVariant &value);
     Q_INVOKABLE void clearSettings();
+
+    // From this call on, the legal notice's links are recorded here instead of opening a browser.
+    Q_INVOKABLE void recordLegalLinks();
+    Q_INVOKABLE QStringList openedLegalLinks() const;
+
+    // A cleaning service on the sandbox that lacks Full Disk Access (its probe folder is missing)
+    // and has a settings pane to open, as on the Mac.
+    Q_INVOKABLE MoleService *makeMoleServiceWithoutFullDiskAccess();
+    // From this call on, settings panes asked for are recorded here instead of being opened.
+    Q_INVOKABLE void recordSettingsLinks();
+    Q_INVOKABLE QStringList openedSettingsLinks() const;
 
 private:
     DevServer &server();

@@ -1,0 +1,186 @@
+// The account tab: who is signed in with a way to sign out, and the ways to reach support.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quenvale
+
+Item {
+    id: root
+
+    property SupabaseService supabaseService
+    // The tab's actions (tests reach them here).
+    readonly property AccountViewModel model: viewModel
+
+    readonly property bool signedIn: supabaseService !== null && supabaseService.hasCurrentUser
+    readonly property string email: signedIn ? supabaseService.currentUser.email : ""
+
+    AccountViewModel {
+        id: viewModel
+        supabaseService: root.supabaseService
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+        // Shown, not only while scrolling, whenever there is something to scroll.
+        ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn
+                                                                   : ScrollBar.AsNeeded
+
+        Item {
+            implicitWidth: scroller.availableWidth
+            implicitHeight: cards.implicitHeight + 40
+
+            ColumnLayout {
+                id: cards
+                y: 20
+                width: scroller.availableWidth
+                spacing: 24
+
+                // Account: shown only while someone is signed in.
+                ContentCard {
+                    id: accountCard
+                    objectName: "accountCard"
+                    visible: root.signedIn
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    accentColor: Theme.blue
+                    implicitHeight: accountRow.implicitHeight + 32
+
+                    RowLayout {
+                        id: accountRow
+                        x: 16
+                        y: 16
+                        width: accountCard.width - 32
+                        spacing: 12
+
+                        Symbol {
+                            Layout.alignment: Qt.AlignVCenter
+                            name: "person.circle.fill"
+                            size: 24
+                            color: Theme.blue
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            spacing: 4
+                            Text {
+                                objectName: "accountEmail"
+                                Layout.fillWidth: true
+                                text: root.email !== "" ? root.email : "No email"
+                                elide: Text.ElideMiddle
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                color: root.email !== "" ? Theme.titleText : Theme.orange
+                            }
+                            Text {
+                                text: "Signed in"
+                                font.pixelSize: 13
+                                color: Theme.secondaryText
+                            }
+                        }
+                        AbstractButton {
+                            id: signOutButton
+                            objectName: "signOutButton"
+                            Layout.alignment: Qt.AlignVCenter
+                            text: "Sign Out"
+                            implicitWidth: signOutLabel.implicitWidth + 24
+                            implicitHeight: signOutLabel.implicitHeight + 12
+                            hoverEnabled: false
+                            onClicked: viewModel.signOut()
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            background: Rectangle {
+                                radius: height / 2
+                                color: DecorationStyle.faded(Theme.secondaryText, 0.1)
+                            }
+                            contentItem: Item {
+                                Row {
+                                    id: signOutLabel
+                                    anchors.centerIn: parent
+                                    spacing: 6
+                                    opacity: signOutButton.down ? 0.6 : 1
+                                    Symbol {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "arrow.right.square"
+                                        size: 14
+                                        color: Theme.secondaryText
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: signOutButton.text
+                                        font.pixelSize: 13
+                                        font.weight: Font.Medium
+                                        color: Theme.secondaryText
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // Help: always there.
+                ContentCard {
+                    id: helpCard
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    accentColor: Theme.purple
+                    implicitHeight: helpColumn.implicitHeight + 32
+
+                    ColumnLayout {
+                        id: helpColumn
+                        x: 16
+                        y: 16
+                        width: helpCard.width - 32
+                        spacing: 12
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
+                            Symbol {
+                                Layout.alignment: Qt.AlignVCenter
+                                name: "questionmark.circle.fill"
+                                size: 24
+                                color: Theme.purple
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignVCenter
+                                spacing: 4
+                                Text {
+                                    text: "Need Help?"
+                                    font.pixelSize: 16
+                                    font.weight: Font.DemiBold
+                                    color: Theme.titleText
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: "Our support team is ready to help with any questions about Quenvale"
+                                    font.pixelSize: 13
+                                    color: Theme.secondaryText
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                        AccountHelpButton {
+                            objectName: "mailButton"
+                            Layout.fillWidth: true
+                            symbol: "envelope.fill"
+                            text: viewModel.supportEmail
+                            onClicked: viewModel.writeToSupport()
+                        }
+                        AccountHelpButton {
+                            objectName: "rateButton"
+                            Layout.fillWidth: true
+                            symbol: "star.fill"
+                            text: "Rate us"
+                            onClicked: viewModel.rate()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

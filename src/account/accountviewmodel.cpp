@@ -1,0 +1,93 @@
+// The account tab's actions and the support and feedback links they open.
+#include "accountviewmodel.h"
+
+#include "serviceaddress.h"
+#include "telemetryservice.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+
+namespace {
+
+AccountViewModel::UrlOpener &urlOpener()
+{
+    static AccountViewModel::UrlOpener opener = [](const QUrl &url) {
+        return QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+} // namespace
+
+AccountViewModel::AccountViewModel(QObject *parent) : QObject(parent) {}
+
+void AccountViewModel::setSupabaseService(SupabaseService *service)
+{
+    if (m_service == service)
+        return;
+    m_service = service;
+    emit supabaseServiceChanged();
+}
+
+QString AccountViewModel::supportEmail()
+{
+    return ServiceAddress::configured("QUENVALE_SUPPORT_EMAIL",
+                                      QStringLiteral(QUENVALE_SUPPORT_EMAIL));
+}
+
+std::optional<QUrl> AccountViewModel::supportMailUrl()
+{
+    // One "@" between two non-empty parts, none of the characters that carry meaning in a
+    // mailto link or a URL.
+    static const QRegularExpression plainAddress(
+        QStringLiteral(R"(^[^\s@?&#/:%<>"\\]+@[^\s@?&#/:%<>"\\]+$)"));
+    const QString address = supportEmail();
+    if (!plainAddress.match(address).hasMatch())
+        return std::nullopt;
+    const QUrl url(QStringLiteral("mailto:") + address +
+                       QStringLiteral("?subject=Quenvale%20Support"),
+                   QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> AccountViewModel::feedbackUrl()
+{
+    const std::expected<QUrl, Error> url = ServiceAddress::checked(
+        ServiceAddress::configured("QUENVALE_FEEDBACK_URL", QStringLiteral(QUENVALE_FEEDBACK_URL)));
+    if (!url)
+        return std::nullopt;
+    return *url;
+}
+
+void AccountViewModel::signOut()
+{
+    if (m_service)
+        m_service->signOut();
+}
+
+void AccountViewModel::writeToSupport()
+{
+    if (const std::optional<QUrl> url = supportMailUrl())
+        open(*url);
+}
+
+void AccountViewModel::rate()
+{
+    TelemetryService::send(QStringLiteral("help.opened"));
+    if (const std::optional<QUrl> url = feedbackUrl())
+        open(*url);
+}
+
+AccountViewModel::UrlOpener AccountViewModel::setUrlOpener(UrlOpener opener)
+{
+    return std::exchange(urlOpener(), std::move(opener));
+}
+
+void AccountViewModel::open(const QUrl &url)
+{
+    // Like the platform's workspace call, whether a handler took the link is not looked at.
+    if (urlOpener())
+        urlOpener()(url);
+}

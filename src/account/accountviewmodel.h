@@ -1,0 +1,59 @@
+// The account tab's actions: sign out, write to support, open the feedback page.
+#pragma once
+
+#include "supabaseservice.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+class AccountViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SupabaseService *supabaseService READ supabaseService WRITE setSupabaseService NOTIFY
+                   supabaseServiceChanged)
+    // The support address as the mail button shows it.
+    Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
+
+public:
+    // Hands a URL to the system's default handler; true when something took it.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+
+    explicit AccountViewModel(QObject *parent = nullptr);
+
+    SupabaseService *supabaseService() const { return m_service; }
+    void setSupabaseService(SupabaseService *service);
+
+    // Compiled in (QUENVALE_SUPPORT_EMAIL); the environment variable of the same name overrides
+    // it in development.
+    static QString supportEmail();
+    // "mailto:<address>?subject=Quenvale%20Support", or none when the address is not a plain
+    // address (a "?", "&" or "#" in it would add to or replace the message's fields).
+    static std::optional<QUrl> supportMailUrl();
+    // Compiled in (QUENVALE_FEEDBACK_URL, overridable the same way); none unless it is https, or
+    // plain http to this computer, so a changed setting cannot make the button open a local file
+    // or another program's link.
+    static std::optional<QUrl> feedbackUrl();
+
+    // Sign Out: asks the service in a task of its own; no confirmation, no signal.
+    Q_INVOKABLE void signOut();
+    // The mail button: opens the support mail link; nothing when it cannot be formed.
+    Q_INVOKABLE void writeToSupport();
+    // Rate us: sends "help.opened", then opens the feedback page when it can be formed.
+    Q_INVOKABLE void rate();
+
+    // Where URLs go; QDesktopServices::openUrl unless a test records them instead. Gives back
+    // the opener it replaces.
+    static UrlOpener setUrlOpener(UrlOpener opener);
+
+signals:
+    void supabaseServiceChanged();
+
+private:
+    static void open(const QUrl &url);
+
+    QPointer<SupabaseService> m_service;
+};

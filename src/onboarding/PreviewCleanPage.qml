@@ -1,0 +1,311 @@
+// The last onboarding page: a spinner while the preview scan runs, then what it found, the legal
+// notice, and Back and "Get Started".
+import QtQuick
+// The application draws its controls in the Basic style; say so here, so a spinner and a scroll
+// bar look the same wherever this page is shown.
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quenvale
+
+Item {
+    id: root
+
+    // Observed only; the onboarding runs the scan and hands its state in.
+    property MoleService moleService
+    property bool isAnalyzing: false
+    // The scan's CleanResult ({spaceSaved, itemsCleaned, output}); undefined until one succeeds.
+    property var previewResults
+
+    // "Get Started" (completes the onboarding) and "Back" (one page back).
+    signal continueRequested()
+    signal backRequested()
+
+    readonly property bool hasResults: previewResults !== undefined && previewResults !== null
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Flickable {
+            id: scroller
+            objectName: "previewScroller"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: width
+            contentHeight: column.implicitHeight + 40
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            ScrollBar.vertical: ScrollBar {
+                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
+                                                                 : ScrollBar.AlwaysOff
+            }
+
+            ColumnLayout {
+                id: column
+                y: 20
+                width: scroller.width
+                spacing: 20
+
+                Item {
+                    Layout.preferredHeight: 16
+                }
+                OnboardingGradientText {
+                    Layout.alignment: Qt.AlignHCenter
+                    symbolName: "sparkles"
+                    font.pixelSize: 48
+                    startColor: Theme.green
+                    endColor: Theme.blue
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    text: "Let's See What We Can Clean"
+                    font.pixelSize: 26
+                    font.bold: true
+                    color: Theme.titleText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    Accessible.role: Accessible.Heading
+                }
+
+                // Centred by anchors, not by the layout: a layout child that starts hidden keeps
+                // its natural width when it shows, and would sit at the leading edge.
+                Item {
+                    objectName: "analyzingColumn"
+                    visible: root.isAnalyzing
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: spinnerColumn.implicitHeight + 120
+                    Column {
+                        id: spinnerColumn
+                        anchors.centerIn: parent
+                        spacing: 16
+                        BusyIndicator {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 40
+                            height: 40
+                            running: root.isAnalyzing && root.visible
+                            palette.dark: Theme.blue
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "Analyzing your Mac..."
+                            font.pixelSize: 16
+                            font.weight: Font.Medium
+                            color: Theme.secondaryText
+                        }
+                    }
+                }
+
+                Loader {
+                    objectName: "resultLoader"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 40
+                    Layout.rightMargin: 40
+                    // The spinner wins while a scan runs, even over an older result.
+                    active: !root.isAnalyzing && root.hasResults
+                    visible: active
+                    sourceComponent: resultColumn
+                }
+            }
+        }
+
+        LegalNoticeView {
+            Layout.fillWidth: true
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.topMargin: 20
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.topMargin: 20
+            Layout.bottomMargin: 40
+            spacing: 16
+
+            OnboardingButton {
+                objectName: "previewBackButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Back"
+                symbolName: "chevron.left"
+                symbolLeads: true
+                tint: Theme.gray
+                onClicked: root.backRequested()
+            }
+            OnboardingButton {
+                objectName: "getStartedButton"
+                visible: root.hasResults
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Get Started"
+                symbolName: "arrow.right"
+                gap: 12
+                isPrimary: true
+                tint: Theme.green
+                onClicked: root.continueRequested()
+            }
+        }
+    }
+
+    Component {
+        id: resultColumn
+
+        ColumnLayout {
+            spacing: 16
+
+            ContentCard {
+                objectName: "reclaimCard"
+                Layout.fillWidth: true
+                accentColor: Theme.green
+
+                ColumnLayout {
+                    y: 16
+                    width: parent.width
+                    spacing: 8
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "You Can Reclaim"
+                        font.pixelSize: 16
+                        color: Theme.secondaryText
+                    }
+                    OnboardingGradientText {
+                        objectName: "spaceSavedText"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: parent.width
+                        text: root.hasResults ? root.previewResults.spaceSaved : ""
+                        font.pixelSize: 56
+                        font.bold: true
+                        startColor: Theme.green
+                        endColor: Theme.blue
+                        horizontal: true
+                    }
+                    Text {
+                        objectName: "itemCountText"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: (root.hasResults ? root.previewResults.itemsCleaned : 0) + " items can be cleaned"
+                        font.pixelSize: 14
+                        color: Theme.secondaryText
+                    }
+                }
+            }
+
+            ContentCard {
+                objectName: "findingsCard"
+                visible: root.hasResults && root.previewResults.output !== ""
+                Layout.fillWidth: true
+                accentColor: Theme.blue
+
+                ColumnLayout {
+                    x: 14
+                    y: 14
+                    width: parent.width - 28
+                    spacing: 10
+                    Text {
+                        text: "What We Found"
+                        font.pixelSize: 16
+                        font.bold: true
+                        color: Theme.titleText
+                    }
+                    Text {
+                        objectName: "findingsText"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Math.min(implicitHeight, 180)
+                        // What the scan printed comes from file names on disk: shown as plain
+                        // text, never interpreted as markup. The summary ends in a newline, which
+                        // would only cost the cut an empty line and mark the last real one as cut.
+                        text: root.hasResults ? root.previewResults.output.replace(/\s+$/, "") : ""
+                        textFormat: Text.PlainText
+                        font.family: "monospace"
+                        font.pixelSize: 12
+                        color: Theme.secondaryText
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        clip: true
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                spacing: 12
+
+                OnboardingBox {
+                    Layout.fillWidth: true
+                    fillColor: DecorationStyle.faded(Theme.orange, 0.1)
+
+                    RowLayout {
+                        x: 14
+                        y: 14
+                        width: parent.width - 28
+                        spacing: 12
+                        Symbol {
+                            name: "exclamationmark.triangle.fill"
+                            size: 18
+                            color: Theme.orange
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 3
+                            Text {
+                                Layout.fillWidth: true
+                                text: "This junk is slowing down your Mac"
+                                font.pixelSize: 14
+                                font.weight: Font.DemiBold
+                                color: Theme.titleText
+                                wrapMode: Text.WordWrap
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: "Every day you wait, more space is wasted"
+                                font.pixelSize: 12
+                                color: Theme.secondaryText
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 6
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Join 10,000+ users who cleaned their Macs"
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: Theme.secondaryText
+                    }
+                    Row {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 14
+                        Repeater {
+                            model: ["Safe", "Fast", "Effective"]
+                            Row {
+                                required property string modelData
+                                spacing: 5
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "checkmark.circle.fill"
+                                    size: 12
+                                    color: Theme.green
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: parent.modelData
+                                    font.pixelSize: 12
+                                    font.weight: Font.Medium
+                                    color: Theme.secondaryText
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,99 @@
+// Onboarding page 1: the hidden junk, with the two headline figures.
+import QtQuick
+import QtQuick.Layouts
+import Quenvale
+
+OnboardingPageFrame {
+    id: root
+
+    spacing: 24
+    topSpace: 20
+    symbolName: "exclamationmark.triangle.fill"
+    symbolSize: 64
+    gradientTop: Theme.orange
+    gradientBottom: Theme.red
+    titleLine1: "Your Mac is Drowning"
+    titleLine2: "In Hidden Junk"
+    accentColor: Theme.orange
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 32
+        Layout.rightMargin: 32
+        spacing: 16
+
+        Text {
+            Layout.fillWidth: true
+            text: "Right now, thousands of invisible files are clogging your Mac"
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.95) : Theme.primaryText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+
+        OnboardingBox {
+            objectName: "figuresCard"
+            Layout.alignment: Qt.AlignHCenter
+            cornerRadius: 16
+            fillColor: Theme.isDark ? Qt.rgba(0.15, 0.15, 0.15, 1) : "white"
+            borderColor: DecorationStyle.faded(Theme.orange, 0.3)
+
+            Row {
+                x: 16
+                y: 16
+                spacing: 16
+
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "25.6-161.9 GB"
+                        font.pixelSize: 20
+                        font.bold: true
+                        color: Theme.orange
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Hidden Junk"
+                        font.pixelSize: 12
+                        color: Theme.secondaryText
+                    }
+                }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 1
+                    height: 32
+                    color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.12)
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "12,847+"
+                        font.pixelSize: 20
+                        font.bold: true
+                        color: Theme.red
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Files Wasted"
+                        font.pixelSize: 12
+                        color: Theme.secondaryText
+                    }
+                }
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: "Every minute you use your Mac, this problem gets worse. Apps create cache files, download temporary data, and leave digital trash behind."
+            font.pixelSize: 14
+            color: Theme.secondaryText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+    }
+}

@@ -1,0 +1,70 @@
+// Opens the legal pages through a replaceable opener, after the same address check as every
+// other address the application uses.
+#include "legallinks.h"
+
+#include "diagnostics.h"
+#include "serviceaddress.h"
+
+#include <QDesktopServices>
+#include <utility>
+
+namespace {
+
+LegalLinks::UrlOpener &currentOpener()
+{
+    static LegalLinks::UrlOpener opener;
+    return opener;
+}
+
+// The same rule as every other address the application uses: https anywhere, plain http only on
+// this computer, so a page can never be swapped on its way to the user's browser.
+QUrl usable(const char *environmentVariable, const QString &compiledDefault)
+{
+    const std::expected<QUrl, Error> url =
+        ServiceAddress::checked(ServiceAddress::configured(environmentVariable, compiledDefault));
+    if (!url) {
+        Diagnostics::log(QStringLiteral("⚠️ Legal page not opened: ") +
+                         url.error().description);
+        return {};
+    }
+    return *url;
+}
+
+} // namespace
+
+QUrl LegalLinks::privacyPolicyUrl()
+{
+    return usable("QUENVALE_PRIVACY_URL", QStringLiteral(QUENVALE_PRIVACY_URL));
+}
+
+QUrl LegalLinks::termsOfUseUrl()
+{
+    return usable("QUENVALE_TERMS_URL", QStringLiteral(QUENVALE_TERMS_URL));
+}
+
+bool LegalLinks::openPrivacyPolicy()
+{
+    return open(privacyPolicyUrl());
+}
+
+bool LegalLinks::openTermsOfUse()
+{
+    return open(termsOfUseUrl());
+}
+
+LegalLinks::UrlOpener LegalLinks::setUrlOpener(UrlOpener opener)
+{
+    return std::exchange(currentOpener(), std::move(opener));
+}
+
+bool LegalLinks::open(const QUrl &url)
+{
+    if (url.isEmpty())
+        return false;
+    // Whether the browser took it is not ours to act on; the notice looks the same either way.
+    if (currentOpener())
+        currentOpener()(url);
+    else
+        QDesktopServices::openUrl(url);
+    return true;
+}

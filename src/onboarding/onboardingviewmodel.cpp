@@ -1,0 +1,107 @@
+// Page moves, the preview scan with its three guards, and completion with its persisted key.
+#include "onboardingviewmodel.h"
+
+#include "contentviewmodel.h"
+#include "diagnostics.h"
+#include "moleservice.h"
+
+#include <QSettings>
+
+using Diagnostics::log;
+
+OnboardingViewModel::OnboardingViewModel(QObject *parent) : QObject(parent) {}
+
+void OnboardingViewModel::setMoleService(MoleService *service)
+{
+    if (m_moleService == service)
+        return;
+    m_moleService = service;
+    emit moleServiceChanged();
+    // The service may arrive after the view first showed; the guards make a second call harmless.
+    startPreviewIfNeeded();
+}
+
+void OnboardingViewModel::setContentModel(ContentViewModel *model)
+{
+    if (m_contentModel == model)
+        return;
+    m_contentModel = model;
+    emit contentModelChanged();
+}
+
+QVariant OnboardingViewModel::previewResultsValue() const
+{
+    return m_previewResults ? QVariant::fromValue(*m_previewResults) : QVariant();
+}
+
+void OnboardingViewModel::next()
+{
+    if (m_currentPage < pageCount - 1)
+        setCurrentPage(m_currentPage + 1);
+}
+
+void OnboardingViewModel::back()
+{
+    if (m_currentPage > 0)
+        setCurrentPage(m_currentPage - 1);
+}
+
+void OnboardingViewModel::setCurrentPage(int page)
+{
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    emit currentPageChanged();
+    startPreviewIfNeeded();
+}
+
+void OnboardingViewModel::startPreviewIfNeeded()
+{
+    if (m_currentPage != pageCount - 1 || m_previewResults || m_isAnalyzing)
+        return;
+    // Without a service there is nothing to run; the next change of page asks again.
+    if (!m_moleService)
+        return;
+    setAnalyzing(true);
+    runPreview(m_moleService);
+}
+
+QCoro::Task<> OnboardingViewModel::runPreview(QPointer<MoleService> service)
+{
+    QPointer<OnboardingViewModel> self(this);
+    const std::expected<CleanResult, Error> result = co_await service->cleanDryRun();
+    // A scan outlives a page change, and even the onboarding itself (the gate may move on while
+    // the script still runs): the failure is still worth its line, the result has nowhere to go.
+    if (!result)
+        log(QStringLiteral("Preview analysis failed: ") + result.error().description);
+    if (!self)
+        co_return;
+    if (result) {
+        self->m_previewResults = *result;
+        emit self->previewResultsChanged();
+    }
+    self->setAnalyzing(false);
+}
+
+void OnboardingViewModel::setAnalyzing(bool analyzing)
+{
+    if (analyzing == m_isAnalyzing)
+        return;
+    m_isAnalyzing = analyzing;
+    emit isAnalyzingChanged();
+}
+
+void OnboardingViewModel::completeOnboarding()
+{
+    log(QStringLiteral("🎉 Completing onboarding..."));
+    // Hold on to the root view's model: setting the flag moves its gate on, and the view that
+    // owns this object goes away with it (later, but read nothing through the view from here).
+    const QPointer<ContentViewModel> model = m_contentModel;
+    if (model)
+        model->setHasCompletedOnboarding(true);
+    // The write's outcome is not checked: the flag in memory already lets this window go on.
+    QSettings().setValue(QStringLiteral("hasCompletedOnboarding"), true);
+    const bool completed = model && model->hasCompletedOnboarding();
+    log(QStringLiteral("✅ Onboarding completed: ") +
+        (completed ? QStringLiteral("true") : QStringLiteral("false")));
+}

@@ -1,0 +1,77 @@
+// The onboarding's state: which of its five pages shows, and the live preview scan on the last.
+#pragma once
+
+#include "cleanresult.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class ContentViewModel;
+class MoleService;
+
+class OnboardingViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Runs the preview scan; the root view hands in its own.
+    Q_PROPERTY(
+        MoleService *moleService READ moleService WRITE setMoleService NOTIFY moleServiceChanged)
+    // The root view's state: completing sets its hasCompletedOnboarding, which is the binding.
+    Q_PROPERTY(ContentViewModel *contentModel READ contentModel WRITE setContentModel NOTIFY
+                   contentModelChanged)
+    Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
+    Q_PROPERTY(int totalPages READ totalPages CONSTANT)
+    Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY isAnalyzingChanged)
+    // The CleanResult of the last successful scan, undefined until one succeeds.
+    Q_PROPERTY(QVariant previewResults READ previewResultsValue NOTIFY previewResultsChanged)
+    // Every page but the last carries the legal notice and the Back and Next row.
+    Q_PROPERTY(bool showsNavigation READ showsNavigation NOTIFY currentPageChanged)
+    Q_PROPERTY(bool showsBack READ showsBack NOTIFY currentPageChanged)
+
+public:
+    static constexpr int pageCount = 5;
+
+    explicit OnboardingViewModel(QObject *parent = nullptr);
+
+    MoleService *moleService() const { return m_moleService; }
+    void setMoleService(MoleService *service);
+    ContentViewModel *contentModel() const { return m_contentModel; }
+    void setContentModel(ContentViewModel *model);
+
+    int currentPage() const { return m_currentPage; }
+    int totalPages() const { return pageCount; }
+    bool isAnalyzing() const { return m_isAnalyzing; }
+    const std::optional<CleanResult> &previewResults() const { return m_previewResults; }
+    QVariant previewResultsValue() const;
+    bool showsNavigation() const { return m_currentPage < pageCount - 1; }
+    bool showsBack() const { return showsNavigation() && m_currentPage >= 1; }
+
+    // One page on, from the first four pages; one page back, from any page but the first.
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void back();
+    // Starts the preview scan when the last page shows, no result is stored and none is running.
+    Q_INVOKABLE void startPreviewIfNeeded();
+    // "Get Started": leaves the onboarding for good, in this window and at every later start.
+    Q_INVOKABLE void completeOnboarding();
+
+signals:
+    void moleServiceChanged();
+    void contentModelChanged();
+    void currentPageChanged();
+    void isAnalyzingChanged();
+    void previewResultsChanged();
+
+private:
+    void setCurrentPage(int page);
+    void setAnalyzing(bool analyzing);
+    QCoro::Task<> runPreview(QPointer<MoleService> service);
+
+    QPointer<MoleService> m_moleService;
+    QPointer<ContentViewModel> m_contentModel;
+    int m_currentPage = 0;
+    bool m_isAnalyzing = false;
+    std::optional<CleanResult> m_previewResults;
+};

@@ -1,0 +1,69 @@
+// The foot of the Uninstall tab: the last run's summaries over the Refresh and Uninstall buttons.
+import QtQuick
+import QtQuick.Layouts
+import Quenvale
+
+Item {
+    id: root
+
+    required property UninstallViewModel viewModel
+
+    implicitHeight: column.implicitHeight + 32
+
+    ColumnLayout {
+        id: column
+        x: 16
+        y: 16
+        width: root.width - 32
+        spacing: 10
+
+        UninstallMessageRow {
+            objectName: "successMessage"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: column.width
+            visible: root.viewModel.successMessage !== ""
+            symbol: "checkmark.circle.fill"
+            tint: Theme.green
+            text: root.viewModel.successMessage
+        }
+        UninstallMessageRow {
+            objectName: "errorMessage"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: column.width
+            visible: root.viewModel.errorMessage !== ""
+            symbol: "exclamationmark.triangle.fill"
+            tint: Theme.orange
+            text: root.viewModel.errorMessage
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 15
+
+            UninstallButton {
+                objectName: "refreshButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Refresh"
+                symbol: "arrow.clockwise"
+                textColor: Theme.blue
+                fill: DecorationStyle.faded(Theme.blue, 0.1)
+                enabled: !root.viewModel.isLoading
+                onClicked: root.viewModel.loadApps()
+            }
+            UninstallButton {
+                objectName: "uninstallSelectedButton"
+                readonly property bool hasSelection: root.viewModel.selectedCount > 0
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Uninstall Selected (" + root.viewModel.selectedCount + ")"
+                symbol: "trash"
+                textColor: "white"
+                fill: hasSelection ? DecorationStyle.faded(Theme.red, 0.8)
+                                   : DecorationStyle.faded(Theme.gray, 0.3)
+                enabled: hasSelection && !root.viewModel.isLoading
+                onClicked: root.viewModel.showingConfirmation = true
+            }
+        }
+    }
+}

@@ -1,0 +1,37 @@
+// The Uninstall tab's heading: the trash symbol, the title and what the tool does.
+import QtQuick
+import Quenvale
+
+Item {
+    id: root
+
+    implicitHeight: column.implicitHeight + 32
+    implicitWidth: column.implicitWidth + 32
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 10
+
+        Symbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "trash.circle"
+            size: 60
+            color: Theme.red
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Uninstall Apps"
+            font.pixelSize: Theme.titleSize
+            font.bold: true
+            color: Theme.titleText
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Completely remove apps and their associated files"
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: Theme.subheadlineSize
+            color: Theme.secondaryText
+        }
+    }
+}

@@ -1,0 +1,106 @@
+// The search field over the application list, with a button that empties it.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Shapes
+import Quenvale
+
+Item {
+    id: root
+
+    // What the list is narrowed by; the field follows it and reports every edit.
+    property string text
+    signal edited(string text)
+
+    readonly property real cornerRadius: 12
+
+    implicitWidth: 400
+    implicitHeight: Math.max(field.implicitHeight, 18) + 24
+
+    ContinuousShape {
+        id: background
+        anchors.fill: parent
+        cornerRadius: root.cornerRadius
+
+        FillPath {
+            svg: background.outline
+            fillColor: DecorationStyle.ultraThinMaterial(Theme.isDark)
+        }
+    }
+
+    Symbol {
+        id: glass
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        name: "magnifyingglass"
+        size: 14
+        color: Theme.secondaryText
+    }
+
+    TextField {
+        id: field
+        objectName: "searchField"
+        anchors.left: glass.right
+        anchors.leftMargin: 12
+        anchors.right: clear.visible ? clear.left : parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        padding: 0
+        background: null
+        placeholderText: "Search apps..."
+        placeholderTextColor: Theme.secondaryText
+        color: Theme.primaryText
+        selectByMouse: true
+        font.pixelSize: 14
+        onTextEdited: root.edited(text)
+    }
+    // Typing leaves the field's own text; a cleared search comes back through here.
+    Binding {
+        target: field
+        property: "text"
+        value: root.text
+    }
+
+    AbstractButton {
+        id: clear
+        objectName: "clearSearchButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.text !== ""
+        implicitWidth: 16
+        implicitHeight: 16
+        Accessible.name: "Clear search"
+        contentItem: Symbol {
+            name: "xmark.circle.fill"
+            size: 14
+            color: Theme.secondaryText
+        }
+        onClicked: root.edited("")
+    }
+
+    ContinuousShape {
+        id: border
+        anchors.fill: parent
+        cornerRadius: root.cornerRadius
+        borderWidth: 1
+
+        FillPath {
+            svg: border.ring
+            fillRule: ShapePath.OddEvenFill
+            fillGradient: LinearGradient {
+                x1: 0
+                y1: 0
+                x2: border.width
+                y2: border.height
+                GradientStop {
+                    position: 0
+                    color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.08)
+                }
+                GradientStop {
+                    position: 1
+                    color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.05) : Qt.rgba(0, 0, 0, 0.03)
+                }
+            }
+        }
+    }
+}

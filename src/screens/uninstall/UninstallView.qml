@@ -1,0 +1,214 @@
+// The Uninstall tab: search, mark and remove applications, with the Full Disk Access hint.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quenvale
+
+Item {
+    id: root
+
+    // The window's one cleaning service, handed in by the root view.
+    property MoleService moleService
+    // The screen's own state and actions, living as long as the view.
+    property UninstallViewModel viewModel: UninstallViewModel { moleService: root.moleService }
+
+    // Whether the last look found the screen on view: a load starts each time it comes into view.
+    property bool wasShown: false
+
+    implicitWidth: 700
+    implicitHeight: 600
+
+    function noteVisibility() {
+        if (visible && !wasShown) {
+            wasShown = true
+            viewModel.loadApps()
+        } else if (!visible) {
+            wasShown = false
+        }
+    }
+    onVisibleChanged: noteVisibility()
+    // The tab view hides the tabs not selected once they exist; look after it has.
+    Component.onCompleted: Qt.callLater(noteVisibility)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        UninstallHeader {
+            Layout.fillWidth: true
+        }
+
+        UninstallSearchBox {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 12
+            text: root.viewModel.searchText
+            onEdited: text => root.viewModel.searchText = text
+        }
+
+        FullDiskAccessBanner {
+            objectName: "fullDiskAccessBanner"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            visible: root.moleService !== null && !root.moleService.hasFullDiskAccess
+            onGrantPermission: root.viewModel.showingPermissionsSheet = true
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                objectName: "loadingIndicator"
+                anchors.centerIn: parent
+                visible: root.viewModel.isLoading
+                spacing: 12
+                BusyIndicator {
+                    Layout.alignment: Qt.AlignHCenter
+                    running: parent.visible
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Loading applications..."
+                    font.pixelSize: Theme.bodySize
+                    color: Theme.secondaryText
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "appList"
+                anchors.fill: parent
+                visible: !root.viewModel.isLoading && root.viewModel.appCount > 0
+                clip: true
+                spacing: 8
+                topMargin: 24
+                bottomMargin: 24
+                boundsBehavior: Flickable.StopAtBounds
+                model: root.viewModel.filteredApps
+                ScrollBar.vertical: ScrollBar {
+                    policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn
+                                                             : ScrollBar.AsNeeded
+                }
+                delegate: Item {
+                    id: cell
+                    required property var model
+                    width: list.width
+                    height: row.implicitHeight
+
+                    AppRowView {
+                        id: row
+                        objectName: "appRow-" + cell.model.name
+                        x: 24
+                        width: cell.width - 48
+                        name: cell.model.name
+                        path: cell.model.path
+                        displayPath: cell.model.displayPath
+                        size: cell.model.size
+                        isSelected: cell.model.isSelected
+                        onClicked: root.viewModel.toggleSelection(cell.model.appId)
+                    }
+                }
+            }
+
+            ColumnLayout {
+                objectName: "emptyState"
+                anchors.centerIn: parent
+                visible: !root.viewModel.isLoading && root.viewModel.appCount === 0
+                spacing: 15
+                Symbol {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "app.badge"
+                    size: 50
+                    color: Theme.secondaryText
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "No applications found"
+                    font.pixelSize: Theme.bodySize
+                    color: Theme.secondaryText
+                }
+                // The platform's standard push button, in the window's appearance.
+                Button {
+                    id: emptyRefresh
+                    objectName: "emptyRefreshButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Refresh"
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 4
+                    bottomPadding: 4
+                    font.pixelSize: Theme.bodySize
+                    contentItem: Text {
+                        text: emptyRefresh.text
+                        font: emptyRefresh.font
+                        color: Theme.primaryText
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    background: Rectangle {
+                        radius: 5
+                        color: Theme.isDark ? Qt.rgba(1, 1, 1, emptyRefresh.pressed ? 0.25 : 0.16)
+                                            : (emptyRefresh.pressed ? Qt.rgba(0.9, 0.9, 0.9, 1)
+                                                                    : "white")
+                        border.width: Theme.isDark ? 0 : 0.5
+                        border.color: Qt.rgba(0, 0, 0, 0.2)
+                    }
+                    onClicked: root.viewModel.loadApps()
+                }
+            }
+        }
+
+        UninstallBottomBar {
+            Layout.fillWidth: true
+            viewModel: root.viewModel
+        }
+    }
+
+    UninstallConfirmation {
+        id: confirmation
+        objectName: "confirmation"
+        message: root.viewModel.confirmationMessage
+        onClosed: root.viewModel.showingConfirmation = false
+        onUninstallConfirmed: root.viewModel.uninstallSelectedApps()
+    }
+
+    Popup {
+        id: permissionsSheet
+        objectName: "permissionsSheet"
+        modal: true
+        dim: true
+        closePolicy: Popup.CloseOnEscape
+        anchors.centerIn: Overlay.overlay
+        padding: 0
+        background: Rectangle {
+            radius: 12
+            color: Theme.windowBackground
+            border.width: 0.5
+            border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
+        }
+        contentItem: PermissionsView {
+            settingsLink: root.viewModel.settingsLink
+            onDismiss: permissionsSheet.close()
+        }
+        onClosed: root.viewModel.showingPermissionsSheet = false
+    }
+
+    // The alert and the sheet follow the screen's flags; closing either clears its flag.
+    Connections {
+        target: root.viewModel
+        function onShowingConfirmationChanged() {
+            if (root.viewModel.showingConfirmation)
+                confirmation.open()
+            else
+                confirmation.close()
+        }
+        function onShowingPermissionsSheetChanged() {
+            if (root.viewModel.showingPermissionsSheet)
+                permissionsSheet.open()
+            else
+                permissionsSheet.close()
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#include "applistmodel.h"
+
+int AppListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant AppListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case AppIdRole:
+        return row.app.id.toString(QUuid::WithoutBraces);
+    case NameRole:
+        return row.app.name;
+    case PathRole:
+        return row.app.path;
+    case DisplayPathRole:
+        return row.displayPath;
+    case SizeRole:
+        return row.app.size;
+    case IsSelectedRole:
+        return m_selected.contains(row.app.id);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AppListModel::roleNames() const
+{
+    return {{AppIdRole, "appId"}, {NameRole, "name"},
+            {PathRole, "path"},   {DisplayPathRole, "displayPath"},
+            {SizeRole, "size"},   {IsSelectedRole, "isSelected"}};
+}
+
+void AppListModel::setRows(QList<Row> rows, const QSet<QUuid> &selected)
+{
+    const int before = count();
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_selected = selected;
+    endResetModel();
+    if (count() != before)
+        emit countChanged();
+}
+
+void AppListModel::setSelection(const QSet<QUuid> &selected)
+{
+    const QSet<QUuid> previous = std::exchange(m_selected, selected);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const QUuid &id = m_rows.at(i).app.id;
+        if (previous.contains(id) != selected.contains(id)) {
+            const QModelIndex changed = index(int(i));
+            emit dataChanged(changed, changed, {IsSelectedRole});
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#include "fileicons.h"
+
+#include "fileiconprovider.h"
+
+#include <QQmlEngine>
+
+FileIcons *FileIcons::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    const QString id = QString::fromLatin1(providerId);
+    if (qmlEngine && !qmlEngine->imageProvider(id))
+        qmlEngine->addImageProvider(id, new FileIconProvider);
+    return new FileIcons;
+}
+
+QUrl FileIcons::sourceFor(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return QUrl(QStringLiteral("image://") + QLatin1String(providerId) + QLatin1Char('/') +
+                FileIconProvider::idForPath(path));
+}

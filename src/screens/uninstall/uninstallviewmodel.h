@@ -1,0 +1,123 @@
+// The Uninstall tab's state and actions: load, search, select, confirm, remove one by one.
+#pragma once
+
+#include "appinfo.h"
+#include "applistmodel.h"
+#include "moleservice.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+class UninstallViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Handed in by the root view; the screen never creates a service of its own.
+    Q_PROPERTY(
+        MoleService *moleService READ moleService WRITE setMoleService NOTIFY moleServiceChanged)
+    // The rows to show: the loaded list without the application's own entry, narrowed by the
+    // search text.
+    Q_PROPERTY(AppListModel *filteredApps READ filteredAppsModel CONSTANT)
+    // How many applications the last load found (the empty state depends on this, not on the
+    // rows a search leaves).
+    Q_PROPERTY(int appCount READ appCount NOTIFY appsChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // Summaries of the last removal run; empty when there is none.
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString successMessage READ successMessage NOTIFY successMessageChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool showingConfirmation READ showingConfirmation WRITE setShowingConfirmation NOTIFY
+                   showingConfirmationChanged)
+    Q_PROPERTY(bool showingPermissionsSheet READ showingPermissionsSheet WRITE
+                   setShowingPermissionsSheet NOTIFY showingPermissionsSheetChanged)
+    // The alert's message for the current selection; empty when it has none.
+    Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY selectionChanged)
+    // The settings pane the Full Disk Access guide opens; empty where the platform has none.
+    Q_PROPERTY(QString settingsLink READ settingsLink NOTIFY moleServiceChanged)
+
+public:
+    explicit UninstallViewModel(QObject *parent = nullptr);
+
+    MoleService *moleService() const { return m_moleService; }
+    void setMoleService(MoleService *service);
+
+    const AppInfoList &apps() const { return m_apps; }
+    AppInfoList filteredApps() const;
+    const QSet<QUuid> &selectedApps() const { return m_selectedApps; }
+    AppListModel *filteredAppsModel() { return &m_filteredModel; }
+    int appCount() const { return int(m_apps.size()); }
+    int selectedCount() const { return int(m_selectedApps.size()); }
+    bool isLoading() const { return m_busy > 0; }
+    QString errorMessage() const { return m_errorMessage; }
+    QString successMessage() const { return m_successMessage; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    bool showingConfirmation() const { return m_showingConfirmation; }
+    void setShowingConfirmation(bool showing);
+    bool showingPermissionsSheet() const { return m_showingPermissionsSheet; }
+    void setShowingPermissionsSheet(bool showing);
+    QString confirmationMessage() const;
+    QString settingsLink() const;
+
+    // The buttons' actions: each starts its work and returns at once.
+    Q_INVOKABLE void loadApps();
+    Q_INVOKABLE void uninstallSelectedApps();
+    // A row's click: marks or unmarks it.
+    Q_INVOKABLE void toggleSelection(const QString &appId);
+    void toggleSelection(const AppInfo &app);
+
+    // The same work, to be awaited.
+    QCoro::Task<> load();
+    QCoro::Task<> removeSelected();
+
+    // The path a row shows: the applications folder and the bundle suffix left out
+    // ("Utilities/Terminal" for /Applications/Utilities/Terminal.app).
+    static QString displayPath(const QString &path, const PlatformProfile &profile);
+    // Case-insensitive substring match under the user's locale; an empty search matches all.
+    static bool nameMatches(const QString &name, const QString &searchText);
+
+    // The application's own bundle, never offered for removal.
+    static inline const QString ownName = QStringLiteral("Quenvale");
+
+signals:
+    void moleServiceChanged();
+    void appsChanged();
+    void selectionChanged();
+    void isLoadingChanged();
+    void errorMessageChanged();
+    void successMessageChanged();
+    void searchTextChanged();
+    void showingConfirmationChanged();
+    void showingPermissionsSheetChanged();
+
+private:
+    QCoro::Task<> reloadList();
+    void setApps(AppInfoList apps);
+    void setSelection(QSet<QUuid> selection);
+    void setErrorMessage(const QString &message);
+    void setSuccessMessage(const QString &message);
+    void beginBusy();
+    void endBusy();
+    void refilter();
+
+    QPointer<MoleService> m_moleService;
+    AppInfoList m_apps;
+    QSet<QUuid> m_selectedApps;
+    AppListModel m_filteredModel;
+    // Loads and removal runs under way; the screen is busy while any is.
+    int m_busy = 0;
+    bool m_removing = false;
+    // Listings are numbered as they start; one that ends after a newer one was shown is stale.
+    quint64 m_listingsStarted = 0;
+    quint64 m_newestShown = 0;
+    QString m_errorMessage;
+    QString m_successMessage;
+    QString m_searchText;
+    bool m_showingConfirmation = false;
+    bool m_showingPermissionsSheet = false;
+};

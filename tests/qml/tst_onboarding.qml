@@ -1,0 +1,256 @@
+// The onboarding on screen: walking its five pages against a fixture cleaner, the last page's
+// three forms, the progress bar, short windows and the legal notice's links.
+import QtQuick
+import QtTest
+import Quenvale
+import QuenvaleTest
+
+Item {
+    id: root
+    width: 700
+    height: 760
+
+    Component {
+        id: onboardingComponent
+        OnboardingView {
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: previewComponent
+        PreviewCleanPage {
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: noticeComponent
+        LegalNoticeView {
+            width: parent.width
+        }
+    }
+
+    TestCase {
+        name: "Onboarding"
+        when: windowShown
+
+        // The fixture cleaner: counts its runs in run-1, run-2, ... and, when asked to, waits
+        // for a release file before it reports one category of two items.
+        function writeCleaner(waitForRelease) {
+            Sandbox.writeCleanScript(
+                'dir="$HOME/onboarding"; mkdir -p "$dir"\n' +
+                'n=1; while [ -e "$dir/run-$n" ]; do n=$((n+1)); done; : > "$dir/run-$n"\n' +
+                (waitForRelease
+                 ? 'i=0; while [ ! -e "$dir/release" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n'
+                 : '') +
+                "echo '▶ Browser caches'\n" +
+                "echo '✓ Chrome cache (1.5 GB dry)'\n" +
+                "echo '✓ Safari cache (300 MB dry)'\n" +
+                "echo 'Space that would be freed: 1.8 GB'\n" +
+                "echo 'Files cleaned: 2'")
+        }
+
+        function init() {
+            Sandbox.clearSettings()
+            Sandbox.removeAll("onboarding")
+        }
+
+        function cleanup() {
+            // No fixture stays blocked behind a finished test.
+            Sandbox.makeFile("onboarding/release", 0)
+        }
+
+        function makeView(height) {
+            const model = Sandbox.makeContentViewModel()
+            tryCompare(model, "screen", RootGate.Onboarding, 10000)
+            const view = createTemporaryObject(onboardingComponent, root, {
+                moleService: model.moleService,
+                supabaseService: model.supabaseService,
+                contentModel: model
+            })
+            if (height !== undefined) {
+                view.anchors.fill = undefined
+                view.width = root.width
+                view.height = height
+            }
+            return view
+        }
+
+        function pages(view) {
+            return findChild(view, "pages")
+        }
+
+        // The page on show once its transition is over.
+        function settledPage(view, page) {
+            tryCompare(view.viewModel, "currentPage", page)
+            const stack = pages(view)
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 1)
+            return stack.currentItem
+        }
+
+        function navigationButton(view, name) {
+            return findChild(findChild(view, "navigationRow"), name)
+        }
+
+        // A press the way a person makes it: on the button where it is drawn (a page change can
+        // show Back and move Next over; a person sees that frame, the test waits for the layout),
+        // but well within a page's slide.
+        function press(view, name) {
+            const row = findChild(view, "navigationRow")
+            const back = findChild(row, "backButton")
+            const next = findChild(row, "nextButton")
+            tryVerify(() => back.visible ? back.width > 0 && next.x >= back.x + back.width
+                                         : next.x === 0 && next.width === row.width)
+            mouseClick(findChild(row, name))
+        }
+
+        function blueCapsules(view) {
+            const bar = findChild(view, "progressBar")
+            let count = 0
+            for (let i = 0; i < 5; ++i) {
+                if (Qt.colorEqual(findChild(bar, "capsule" + i).color, Theme.blue))
+                    ++count
+            }
+            return count
+        }
+
+        function test_walkThroughAllPagesAndGetStarted() {
+            writeCleaner(true)
+            const view = makeView()
+            const model = view.contentModel
+            const titles = ["Your Mac is Drowning", "You Can't See It", "This Is Killing",
+                            "Here's How We"]
+            for (let page = 0; page < 4; ++page) {
+                compare(settledPage(view, page).titleLine1, titles[page])
+                tryVerify(() => blueCapsules(view) === page + 1, 5000, "page " + page) // after the fade
+                compare(navigationButton(view, "backButton").visible, page >= 1, "page " + page)
+                verify(navigationButton(view, "nextButton").visible)
+                verify(findChild(view, "legalNotice").visible)
+                verify(!Sandbox.exists("onboarding/run-1"), "no scan before the last page")
+                press(view, "nextButton")
+            }
+
+            let last = settledPage(view, 4)
+            verify(!findChild(view, "navigationRow").visible)
+            verify(!findChild(view, "legalNotice").visible)
+            tryCompare(last, "isAnalyzing", true)
+            verify(findChild(last, "analyzingColumn").visible)
+            verify(findChild(last, "previewBackButton").visible)
+            verify(!findChild(last, "getStartedButton").visible)
+
+            // Back and Next while the scan runs start no second one.
+            mouseClick(findChild(last, "previewBackButton"))
+            settledPage(view, 3)
+            press(view, "nextButton")
+            last = settledPage(view, 4)
+            verify(last.isAnalyzing)
+            tryVerify(() => Sandbox.exists("onboarding/run-1"), 10000)
+            verify(!Sandbox.exists("onboarding/run-2"))
+
+            Sandbox.makeFile("onboarding/release", 0)
+            tryCompare(last, "hasResults", true, 10000)
+            verify(!findChild(last, "analyzingColumn").visible)
+            compare(findChild(last, "spaceSavedText").text, "1.8GB")
+            compare(findChild(last, "itemCountText").text, "2 items can be cleaned")
+            verify(findChild(last, "findingsCard").visible)
+            const getStarted = findChild(last, "getStartedButton")
+            verify(getStarted.visible)
+            verify(!Sandbox.exists("onboarding/run-2"))
+
+            mouseClick(getStarted)
+            compare(model.hasCompletedOnboarding, true)
+            compare(Sandbox.setting("hasCompletedOnboarding"), true)
+            compare(model.screen, RootGate.SignIn)
+
+            // The next start's root view reads the key and goes straight past the onboarding.
+            const next = Sandbox.makeContentViewModel()
+            compare(next.hasCompletedOnboarding, true)
+            tryCompare(next, "screen", RootGate.SignIn, 10000)
+        }
+
+        function test_rapidPresses() {
+            writeCleaner(false)
+            const view = makeView()
+            press(view, "nextButton")
+            press(view, "nextButton")
+            press(view, "nextButton")
+            press(view, "backButton")
+            press(view, "backButton")
+            // One page on show, the right one, however fast the presses came.
+            compare(settledPage(view, 1).titleLine1, "You Can't See It")
+            tryVerify(() => blueCapsules(view) === 2, 5000)
+        }
+
+        function test_contentPagesScrollInAShortWindow() {
+            writeCleaner(false)
+            const view = makeView(450)
+            for (let page = 0; page < 4; ++page) {
+                const shown = settledPage(view, page)
+                verify(shown.interactive, "page " + page + " scrolls")
+                verify(shown.contentHeight > shown.height)
+                if (page < 3)
+                    view.viewModel.next()
+            }
+        }
+
+        function test_lastPageForms() {
+            const found = "\n📁 Browser caches\n   • Chrome cache - 1.5 GB\n"
+            const cases = [
+                { tag: "analysing", isAnalyzing: true, results: undefined, spinner: true,
+                  findings: false, getStarted: false },
+                { tag: "result", isAnalyzing: false,
+                  results: { spaceSaved: "1.23GB", itemsCleaned: 1, output: found },
+                  spinner: false, findings: true, getStarted: true,
+                  count: "1 items can be cleaned" },
+                { tag: "nothing found", isAnalyzing: false,
+                  results: { spaceSaved: "0KB", itemsCleaned: 0, output: "" },
+                  spinner: false, findings: false, getStarted: true,
+                  count: "0 items can be cleaned" },
+                { tag: "failed scan", isAnalyzing: false, results: undefined, spinner: false,
+                  findings: false, getStarted: false }
+            ]
+            for (const c of cases) {
+                const page = createTemporaryObject(previewComponent, root, {
+                    isAnalyzing: c.isAnalyzing,
+                    previewResults: c.results
+                })
+                compare(findChild(page, "analyzingColumn").visible, c.spinner, c.tag)
+                compare(findChild(page, "resultLoader").visible, c.results !== undefined, c.tag)
+                compare(findChild(page, "getStartedButton").visible, c.getStarted, c.tag)
+                verify(findChild(page, "previewBackButton").visible, c.tag)
+                if (c.results !== undefined) {
+                    compare(findChild(page, "spaceSavedText").text, c.results.spaceSaved, c.tag)
+                    compare(findChild(page, "itemCountText").text, c.count, c.tag)
+                    compare(findChild(page, "findingsCard").visible, c.findings, c.tag)
+                }
+            }
+        }
+
+        function test_longFindingsAreCutWhileThePageScrolls() {
+            let output = ""
+            for (let i = 0; i < 80; ++i)
+                output += "   • item " + i + " - 1 MB\n"
+            const page = createTemporaryObject(previewComponent, root, {
+                isAnalyzing: false,
+                previewResults: { spaceSaved: "80.0MB", itemsCleaned: 80, output: output }
+            })
+            const text = findChild(page, "findingsText")
+            verify(text.implicitHeight > 180)
+            compare(text.height, 180)
+            const scroller = findChild(page, "previewScroller")
+            verify(scroller.interactive)
+            verify(scroller.contentHeight > scroller.height)
+        }
+
+        function test_legalLinksOpenTheirPages() {
+            Sandbox.recordLegalLinks()
+            const notice = createTemporaryObject(noticeComponent, root)
+            mouseClick(findChild(notice, "privacyPolicyLink"))
+            mouseClick(findChild(notice, "termsOfUseLink"))
+            const opened = Sandbox.openedLegalLinks()
+            compare(opened.length, 2)
+            verify(opened[0].endsWith("/privacy"), opened[0])
+            verify(opened[1].endsWith("/terms"), opened[1])
+        }
+    }
+}

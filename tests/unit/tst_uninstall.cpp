@@ -1,0 +1,373 @@
+// Removing an application: directly, through a fake privileged tool when refused, and never
+// anything outside the applications folder.
+#include "moleservice.h"
+#include "testsupport.h"
+#include "uninstaller.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+using namespace TestSupport;
+
+namespace {
+
+void makeFile(const QString &path, qint64 bytes = 100)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(QByteArray(bytes, 'x'));
+}
+
+bool entryExists(const QString &path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A name that makes every shell that splices it into a command misbehave.
+const QString awkwardName = QStringLiteral("It's \"Quoted\" $(touch pwned) App");
+
+} // namespace
+
+class tst_uninstall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void removesDirectly_data();
+    void removesDirectly();
+    void escalatesWhenRefused_data();
+    void escalatesWhenRefused();
+    void missingToolIsALaunchError();
+    void missingBundle();
+    void refusesNamesOutsideTheFolder_data();
+    void refusesNamesOutsideTheFolder();
+    void scriptingHostMessages_data();
+    void scriptingHostMessages();
+    void scriptingHostGetsThePathAsAnArgument();
+
+private:
+    PlatformProfile profile(const QString &suffix = ".AppImage") const;
+    // Makes plain deletion of a bundle fail for lack of permission, as it does for a bundle
+    // another user owns: an immutable file for root, a write-protected folder for anyone else.
+    bool refuseDeletion(const QString &path);
+    QStringList toolArguments() const;
+    // Uninstalls through a service; lines gets the diagnostic lines of the removal alone.
+    std::expected<void, Error> uninstall(const QString &name, const PlatformProfile &p,
+                                         QStringList *lines = nullptr);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_resources;
+    QString m_folder;
+    QString m_tool;
+};
+
+void tst_uninstall::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_resources = std::make_unique<QTemporaryDir>();
+    writeScript(m_resources->path() + "/clean.sh", "exit 0\n");
+    m_folder = m_dir->path() + "/Applications";
+    QDir().mkpath(m_folder);
+    m_tool = m_dir->path() + "/pkexec";
+    // Every fake tool records its arguments, one per NUL-terminated record.
+    writeScript(m_tool, QString("printf '%s\\0' \"$@\" > '%1/tool-arguments'\nexit 99\n")
+                            .arg(m_dir->path())
+                            .toUtf8());
+}
+
+void tst_uninstall::cleanup()
+{
+    // Undo the refusals, or the temporary folder could not be cleaned away.
+    run("/usr/bin/chattr", {"-R", "-i", m_dir->path()});
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_dir.reset();
+    m_resources.reset();
+}
+
+PlatformProfile tst_uninstall::profile(const QString &suffix) const
+{
+    PlatformProfile p = profileWithResources(m_resources->path());
+    p.applicationsFolder = m_folder;
+    p.bundleSuffix = suffix;
+    p.bundlesAreDirectories = suffix == ".app";
+    p.privilegedTool = m_tool;
+    return p;
+}
+
+bool tst_uninstall::refuseDeletion(const QString &path)
+{
+    if (::geteuid() == 0)
+        return run("/usr/bin/chattr", {"+i", path});
+    return QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                 QFile::ReadOwner | QFile::ExeOwner);
+}
+
+QStringList tst_uninstall::toolArguments() const
+{
+    QFile file(m_dir->path() + "/tool-arguments");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray &argument : file.readAll().split('\0'))
+        arguments << QString::fromUtf8(argument);
+    arguments.removeLast(); // after the last terminator
+    return arguments;
+}
+
+std::expected<void, Error> tst_uninstall::uninstall(const QString &name, const PlatformProfile &p,
+                                                    QStringList *lines)
+{
+    MoleService service(p);
+    if (!service.initialChecksDone())
+        QSignalSpy(&service, &MoleService::initialChecksFinished).wait(10000);
+    CapturedLog log;
+    const std::expected<void, Error> result = QCoro::waitFor(service.uninstallApp(name));
+    if (lines)
+        *lines = log.lines();
+    return result;
+}
+
+void tst_uninstall::removesDirectly_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("AppImage file") << ".AppImage"
+                                   << "Editor";
+    QTest::newRow("bundle folder with links out of it") << ".app"
+                                                        << "Safari";
+    QTest::newRow("quotes, spaces and a command in the name") << ".app" << awkwardName;
+    QTest::newRow("bundle that is a link to a folder elsewhere") << ".app"
+                                                                 << "Linked";
+}
+
+void tst_uninstall::removesDirectly()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, name);
+    const QString bundle = m_folder + "/" + name + suffix;
+    // Things the bundle links to; they are not the bundle's and must survive it.
+    const QString outside = m_dir->path() + "/Documents";
+    makeFile(outside + "/keep.txt");
+    if (name == "Linked") {
+        QVERIFY(QFile::link(outside, bundle));
+    } else if (suffix == ".app") {
+        makeFile(bundle + "/Contents/MacOS/" + name, 5000);
+        makeFile(bundle + "/Contents/Resources/deep/er/icon.png", 300);
+        QVERIFY(QFile::link(outside, bundle + "/Contents/Resources/Documents"));
+        QVERIFY(QFile::link(outside + "/keep.txt", bundle + "/Contents/keep-link.txt"));
+    } else {
+        makeFile(bundle, 5000);
+    }
+
+    QStringList lines;
+    const auto result = uninstall(name, profile(suffix), &lines);
+    QVERIFY2(result, result ? "" : qPrintable(result.error().description));
+    QVERIFY(!entryExists(bundle));
+    QVERIFY(QFile::exists(outside + "/keep.txt"));
+    QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
+    QVERIFY(toolArguments().isEmpty()); // no password prompt
+    QCOMPARE(lines, QStringList({"🗑️  Attempting to uninstall: " + bundle,
+                                 "✅ App exists, proceeding with deletion",
+                                 "✅ Uninstall successful (direct deletion)"}));
+}
+
+void tst_uninstall::escalatesWhenRefused_data()
+{
+    QTest::addColumn<QByteArray>("toolBody");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<QString>("message"); // empty: removed
+
+    const QByteArray unlock = "chattr -i \"$4\" 2>/dev/null; chmod u+w \"$(dirname \"$4\")\"\n";
+    QTest::newRow("prompt dismissed") << QByteArray("exit 126\n") << "Editor" << 126 << ""
+                                      << "Command failed: Authentication was canceled";
+    QTest::newRow("not authorised")
+        << QByteArray("echo 'Error executing command as another user: Not authorized' >&2\n"
+                      "exit 127\n")
+        << "Editor" << 127 << "Error executing command as another user: Not authorized"
+        << "Command failed: Incorrect password. Please try again.";
+    QTest::newRow("rm fails")
+        << QByteArray("echo \"rm: cannot remove '$4': Read-only file system\" >&2\nexit 1\n")
+        << "Editor" << 1 << "rm: cannot remove '%1': Read-only file system"
+        << "Command failed: Failed to delete app: rm: cannot remove '%1': Read-only file system";
+    QTest::newRow("success, but the bundle is still there")
+        << QByteArray("exit 0\n") << "Editor" << 0 << ""
+        << "Command failed: Failed to delete app - please try restarting your Mac";
+    QTest::newRow("removed with rights, awkward name") << unlock + "exec \"$@\"\n"
+                                                       << awkwardName << 0 << ""
+                                                       << "";
+}
+
+void tst_uninstall::escalatesWhenRefused()
+{
+    QFETCH(QByteArray, toolBody);
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QString, errorText);
+    QFETCH(QString, message);
+    const QString bundle = m_folder + "/" + name + ".AppImage";
+    makeFile(bundle, 5000);
+    makeFile(m_folder + "/Neighbour.AppImage");
+    if (!refuseDeletion(bundle))
+        QSKIP("this file system cannot refuse a deletion");
+    writeScript(
+        m_tool,
+        QString("printf '%s\\0' \"$@\" > '%1/tool-arguments'\n").arg(m_dir->path()).toUtf8() +
+            toolBody);
+    errorText.replace("%1", bundle);
+    message.replace("%1", bundle);
+
+    QStringList lines;
+    const auto result = uninstall(name, profile(), &lines);
+    if (message.isEmpty()) {
+        QVERIFY2(result, result ? "" : qPrintable(result.error().description));
+        QVERIFY(!entryExists(bundle));
+    } else {
+        QVERIFY(!result);
+        QCOMPARE(result.error().description, message);
+        QVERIFY(entryExists(bundle));
+    }
+    QVERIFY(QFile::exists(m_folder + "/Neighbour.AppImage"));
+    QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
+    // The path reaches rm whole, as one argument after "--".
+    QCOMPARE(toolArguments(), QStringList({"/bin/rm", "-rf", "--", bundle}));
+
+    QVERIFY(lines.size() > 3);
+    QVERIFY(lines.at(2).startsWith("⚠️ Direct deletion failed: “" + name +
+                                   ".AppImage” couldn't "
+                                   "be removed: "));
+    lines.removeAt(2);
+    QStringList expected = {"🗑️  Attempting to uninstall: " + bundle,
+                            "✅ App exists, proceeding with deletion",
+                            "🔐 Permission denied, attempting with administrator privileges...",
+                            "🔐 Permission denied, requesting administrator privileges...",
+                            "🔐 Requesting administrator privileges...",
+                            "🔄 Process exit code: " + QString::number(status)};
+    if (!errorText.isEmpty())
+        expected << "📤 Error: " + errorText;
+    if (status != 0)
+        expected << "❌ Uninstall failed";
+    else if (!message.isEmpty())
+        expected << "⚠️ App still exists after deletion";
+    else
+        expected << "✅ Uninstall successful with administrator privileges";
+    QCOMPARE(lines, expected);
+}
+
+void tst_uninstall::missingToolIsALaunchError()
+{
+    const QString bundle = m_folder + "/Editor.AppImage";
+    makeFile(bundle);
+    if (!refuseDeletion(bundle))
+        QSKIP("this file system cannot refuse a deletion");
+    PlatformProfile p = profile();
+    p.privilegedTool = m_dir->path() + "/no-such-tool";
+
+    QStringList lines;
+    const auto result = uninstall("Editor", p, &lines);
+    QVERIFY(!result);
+    QCOMPARE(result.error().domain, "QProcess");
+    QVERIFY(!result.error().description.isEmpty());
+    QCOMPARE(lines.last(), "❌ Exception: " + result.error().description);
+    QVERIFY(entryExists(bundle));
+}
+
+void tst_uninstall::missingBundle()
+{
+    makeFile(m_folder + "/Ghost.app/inside"); // another suffix: not this one
+    QStringList lines;
+    const auto result = uninstall("Ghost", profile(), &lines);
+    QVERIFY(!result);
+    const QString path = m_folder + "/Ghost.AppImage";
+    QCOMPARE(result.error().description, "Command failed: App not found at " + path);
+    QCOMPARE(lines, QStringList({"🗑️  Attempting to uninstall: " + path,
+                                 "❌ App not found at path: " + path}));
+    QVERIFY(toolArguments().isEmpty());
+    QVERIFY(QFile::exists(m_folder + "/Ghost.app/inside"));
+}
+
+void tst_uninstall::refusesNamesOutsideTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folder") << "..";
+    QTest::newRow("this folder") << ".";
+    QTest::newRow("climbs out") << "../Victim";
+    QTest::newRow("into a sub-folder") << "Utilities/Victim";
+    QTest::newRow("absolute") << "/tmp/Victim";
+    // The file system stops reading a name at its first NUL: "Victim\0" would mean "Victim".
+    QTest::newRow("NUL cuts the suffix off") << QString("Victim") + QChar(0);
+}
+
+void tst_uninstall::refusesNamesOutsideTheFolder()
+{
+    QFETCH(QString, name);
+    const QStringList victims = {m_dir->path() + "/Victim.AppImage", m_folder + "/Victim",
+                                 m_folder + "/Utilities/Victim.AppImage", m_folder + "/..AppImage",
+                                 m_folder + "/...AppImage"};
+    for (const QString &victim : victims)
+        makeFile(victim);
+
+    QStringList lines;
+    const auto result = uninstall(name, profile(), &lines);
+    QVERIFY(!result);
+    QCOMPARE(result.error().description, "Command failed: Invalid app name: " + name);
+    for (const QString &victim : victims)
+        QVERIFY2(QFile::exists(victim), qPrintable(victim));
+    QVERIFY(toolArguments().isEmpty());
+    for (const QString &line : lines)
+        QVERIFY(!line.startsWith("🗑️"));
+}
+
+void tst_uninstall::scriptingHostMessages_data()
+{
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled prompt") << "0:120: execution error: User canceled. (-128)"
+                                      << "Authentication was canceled";
+    QTest::newRow("nothing said") << ""
+                                  << "Authentication was canceled";
+    QTest::newRow("refused password code") << "execution error: (-60005)"
+                                           << "Incorrect password. Please try again.";
+    QTest::newRow("the word password") << "The administrator user name or password was incorrect."
+                                       << "Incorrect password. Please try again.";
+    QTest::newRow("cancel wins over password") << "password prompt closed (-128)"
+                                               << "Authentication was canceled";
+    QTest::newRow("anything else")
+        << "rm: /Applications/X.app: Operation not permitted"
+        << "Failed to delete app: rm: /Applications/X.app: Operation not permitted";
+}
+
+void tst_uninstall::scriptingHostMessages()
+{
+    QFETCH(QString, errorText);
+    QTEST(Uninstaller::failureMessage(PlatformProfile::forMacOS(), 1, errorText), "message");
+}
+
+void tst_uninstall::scriptingHostGetsThePathAsAnArgument()
+{
+    const QString path = "/Applications/" + awkwardName + " \\ end.app";
+    const QStringList arguments =
+        Uninstaller::privilegedArguments(PlatformProfile::forMacOS(), path);
+    // The script is fixed text; the path is the last argument, which the script quotes itself.
+    QCOMPARE(arguments.last(), path);
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
+        QVERIFY(!arguments.at(i).contains("Quoted"));
+    QVERIFY(arguments.join(' ').contains("quoted form of item 1 of argv"));
+}
+
+QTEST_GUILESS_MAIN(tst_uninstall)
+#include "tst_uninstall.moc"
