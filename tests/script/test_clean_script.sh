@@ -468,6 +468,19 @@ expect_grammar 0
 expect_match '^◎ Skipped User cache folder: .* symbolic link'
 expect_exists "$H/real-cache/app/f"
 
+group "a folder with more entries than one command line takes"
+new_case crowded
+# A small stack makes the kernel's argument limit small (a quarter of it), so a few thousand
+# names are already too many for a single find.
+mkdir -p "$C/many"
+(cd "$C" && seq 1 3000 | sed 's/^/crowded-cache-entry-with-a-long-name-/' | xargs touch)
+echo data >"$C/many/file"
+(ulimit -s 256 && run_clean --dry-run && echo "$RC" >"$CASE/rc" && cp "$OUT" "$CASE/out")
+RC=$(cat "$CASE/rc") OUT=$CASE/out
+expect_rc 0
+expect_match '^Files cleaned: 3001$'
+[ "$(grep -c '^✓ crowded-cache-entry' "$OUT")" = 3000 ] || fail "every crowded entry should be listed"
+
 group "bad invocations"
 new_case invocation
 echo f >"$CASE/a-file"

@@ -413,15 +413,16 @@ clean_dir() {
         # "-delete" can't be taken for an expression.
         consume_results "$real" 0 3< <(
             {
+                # Through xargs: a folder can hold more entries than one command
+                # line takes, and find's records don't care how the list is cut.
                 [ ${#others[@]} -eq 0 ] ||
-                    find -P "${others[@]}" -prune ! -type d \
-                        -printf 'n%n %i %b %D %f\0' 2>/dev/null
+                    printf '%s\0' "${others[@]}" | xargs -0 sh -c \
+                        'exec find -P "$@" -prune ! -type d -printf "n%n %i %b %D %f\\0"' \
+                        sh 2>/dev/null
                 [ ${#dirs[@]} -eq 0 ] ||
-                    find -P "${dirs[@]}" -xdev \
-                        \( -type d \( -readable -executable -printf 'd%d %b %D %f\0' \
-                                      -o -printf 'e%d %b %D %f\0' \) \) \
-                        -o \( -links 1 -printf 'f%d %b\0' \) \
-                        -o -printf 'h%d %b %i\0' 2>/dev/null
+                    printf '%s\0' "${dirs[@]}" | xargs -0 sh -c \
+                        'exec find -P "$@" -xdev \( -type d \( -readable -executable -printf "d%d %b %D %f\\0" -o -printf "e%d %b %D %f\\0" \) \) -o \( -links 1 -printf "f%d %b\\0" \) -o -printf "h%d %b %i\\0"' \
+                        sh 2>/dev/null
             } | "$AWK" -v dev="$dev" "$AGG"
         )
     else

@@ -1,0 +1,87 @@
+// The card shown while a run is under way: which run, its live status, and what it does to files.
+import QtQuick
+import QtQuick.Shapes
+import Quenvale
+
+Item {
+    id: root
+
+    property bool isDryRun: true
+    property string statusText
+
+    readonly property real padding: 20
+
+    implicitHeight: column.implicitHeight + 2 * padding
+
+    ContinuousShape {
+        id: background
+        anchors.fill: parent
+        cornerRadius: 16
+        borderWidth: 1
+
+        FillPath {
+            svg: background.outline
+            fillColor: DecorationStyle.thinMaterial(Theme.isDark)
+        }
+        FillPath {
+            svg: background.ring
+            fillRule: ShapePath.OddEvenFill
+            fillGradient: LinearGradient {
+                x1: 0
+                y1: 0
+                x2: background.width
+                y2: background.height
+                GradientStop { position: 0; color: DecorationStyle.faded(Theme.blue, 0.5) }
+                GradientStop { position: 1; color: DecorationStyle.faded(Theme.blue, 0.15) }
+            }
+        }
+    }
+
+    Column {
+        id: column
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        spacing: 12
+
+        Text {
+            objectName: "progressTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.isDryRun ? "Previewing Clean" : "Cleaning Your Mac"
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+            color: Theme.titleText
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, column.width)
+            spacing: 10
+            CleanSpinner {
+                id: spinner
+                objectName: "progressSpinner"
+                anchors.verticalCenter: parent.verticalCenter
+                running: root.visible
+            }
+            Text {
+                objectName: "progressStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, column.width - spinner.width - parent.spacing)
+                // One line: a long path must not make the card jump in height with every item.
+                elide: Text.ElideMiddle
+                textFormat: Text.PlainText
+                text: root.statusText
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: Theme.secondaryText
+            }
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.isDryRun ? "No files will be deleted" : "Please wait..."
+            font.pixelSize: 12
+            color: Theme.secondaryText
+        }
+    }
+}

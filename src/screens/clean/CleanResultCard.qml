@@ -1,0 +1,139 @@
+// The result of a finished preview or clean: headline, the two numbers, and the details on request.
+import QtQuick
+import Quenvale
+
+ContentCard {
+    id: root
+
+    property bool isDryRun: true
+    property bool showDetails: false
+    property string spaceSaved
+    property int itemsCleaned: 0
+    // The section builder's output: [{category, symbol, items}].
+    property var sections: []
+
+    // Pressing the details row; the screen owns showDetails and flips it.
+    signal detailsToggled
+
+    // Every word of the card follows the kind of run.
+    readonly property color tint: isDryRun ? Theme.blue : Theme.green
+    readonly property real padding: 24
+
+    accentColor: tint
+
+    Column {
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+
+        Column {
+            width: parent.width
+            spacing: 20
+
+            Row {
+                spacing: 12
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: root.isDryRun ? "eye.circle.fill" : "checkmark.circle.fill"
+                    size: 32
+                    color: root.tint
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        objectName: "resultHeadline"
+                        text: root.isDryRun ? "Preview Complete" : "Clean Complete"
+                        font.pixelSize: 22
+                        font.bold: true
+                        color: Theme.titleText
+                    }
+                    Text {
+                        visible: root.isDryRun
+                        text: "No files were deleted"
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: Theme.secondaryText
+                    }
+                }
+            }
+
+            // The two numbers either side of a divider.
+            Item {
+                width: parent.width
+                implicitHeight: Math.max(space.implicitHeight, items.implicitHeight, divider.height)
+
+                Column {
+                    id: space
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width / 2 - 20
+                    spacing: 4
+                    Text {
+                        text: root.isDryRun ? "Would Save" : "Space Saved"
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: Theme.secondaryText
+                    }
+                    Text {
+                        objectName: "spaceSavedValue"
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: root.spaceSaved
+                        font.pixelSize: 32
+                        font.bold: true
+                        color: root.tint
+                    }
+                }
+                Rectangle {
+                    id: divider
+                    anchors.centerIn: parent
+                    width: 1
+                    height: 50
+                    color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.12)
+                }
+                Column {
+                    id: items
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width / 2 - 20
+                    spacing: 4
+                    Text {
+                        anchors.right: parent.right
+                        text: root.isDryRun ? "Would Clean" : "Items Cleaned"
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: Theme.secondaryText
+                    }
+                    Text {
+                        objectName: "itemsCleanedValue"
+                        anchors.right: parent.right
+                        // A whole number, without grouping: the count as the result holds it.
+                        text: String(root.itemsCleaned)
+                        font.pixelSize: 32
+                        font.bold: true
+                        color: Theme.titleText
+                    }
+                }
+            }
+
+            CleanDetailsRow {
+                objectName: "detailsRow"
+                width: parent.width
+                tint: root.tint
+                expanded: root.showDetails
+                subline: root.isDryRun ? "See what would be cleaned" : "See what was cleaned"
+                onClicked: root.detailsToggled()
+            }
+        }
+
+        CleanDetailsList {
+            objectName: "detailsList"
+            width: parent.width
+            topGap: 20
+            shown: root.showDetails
+            sections: root.sections
+            tint: root.tint
+        }
+    }
+}

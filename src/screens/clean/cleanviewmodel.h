@@ -1,0 +1,113 @@
+// The Clean tab's state and its two actions, preview and clean, from the press to the summary.
+#pragma once
+
+#include "cleanresult.h"
+#include "moleservice.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class CleanViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Handed in by the root view; the screen never creates a service of its own.
+    Q_PROPERTY(
+        MoleService *moleService READ moleService WRITE setMoleService NOTIFY moleServiceChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isDryRun READ isDryRun NOTIFY isDryRunChanged)
+    // The optional result, flattened for the views: present or not, and its parts.
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY cleanResultChanged)
+    Q_PROPERTY(QString spaceSaved READ spaceSaved NOTIFY cleanResultChanged)
+    Q_PROPERTY(int itemsCleaned READ itemsCleaned NOTIFY cleanResultChanged)
+    // The details list: one map per section, {category, symbol, items}.
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY cleanResultChanged)
+    // The optional error, flattened the same way; the text is empty when there is none.
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    // What the progress card shows: the service's live status when it has published one for this
+    // run, else statusMessage. Refreshed at most once per statusRefreshInterval while the service
+    // streams.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+    Q_PROPERTY(bool showDetails READ showDetails WRITE setShowDetails NOTIFY showDetailsChanged)
+
+public:
+    // A preview of a large cache publishes a status per output line, hundreds of thousands in a
+    // run; drawing each one would keep the main thread busy with text layout, so the shown text
+    // follows the service at most this often (milliseconds). The eye sees no difference.
+    static constexpr int statusRefreshInterval = 50;
+
+    explicit CleanViewModel(QObject *parent = nullptr);
+
+    MoleService *moleService() const { return m_moleService; }
+    void setMoleService(MoleService *service);
+
+    bool isLoading() const { return m_isLoading; }
+    bool isDryRun() const { return m_isDryRun; }
+    const std::optional<CleanResult> &cleanResult() const { return m_cleanResult; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    QString statusMessage() const { return m_statusMessage; }
+    bool showDetails() const { return m_showDetails; }
+    void setShowDetails(bool show);
+
+    bool hasResult() const { return m_cleanResult.has_value(); }
+    QString spaceSaved() const;
+    int itemsCleaned() const;
+    QVariantList sections() const { return m_sections; }
+    bool hasError() const { return m_errorMessage.has_value(); }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    QString statusText() const { return m_statusText; }
+
+    // The two buttons. Each logs the press, ignores it while a run is under way, and otherwise
+    // starts its run and returns at once.
+    Q_INVOKABLE void previewButtonTapped();
+    Q_INVOKABLE void cleanNowButtonTapped();
+    // The result card's details row.
+    Q_INVOKABLE void toggleDetails();
+
+    QCoro::Task<> performDryRun();
+    QCoro::Task<> performClean();
+
+signals:
+    void moleServiceChanged();
+    void isLoadingChanged();
+    void isDryRunChanged();
+    void cleanResultChanged();
+    void errorMessageChanged();
+    void statusMessageChanged();
+    void statusTextChanged();
+    void showDetailsChanged();
+
+private:
+    void setLoading(bool loading);
+    void setDryRun(bool dryRun);
+    void setCleanResult(std::optional<CleanResult> result);
+    void setErrorMessage(std::optional<QString> message);
+    void setStatusMessage(const QString &message);
+    void startRun(bool dryRun, const QString &initialStatus);
+    void endRunStatus();
+    void serviceStatusChanged();
+    void refreshStatusText();
+
+    QPointer<MoleService> m_moleService;
+    QMetaObject::Connection m_statusConnection;
+    bool m_isLoading = false;
+    bool m_isDryRun = false;
+    std::optional<CleanResult> m_cleanResult;
+    std::optional<QString> m_errorMessage;
+    QString m_statusMessage;
+    bool m_showDetails = false;
+    QVariantList m_sections;
+    QString m_statusText;
+    QTimer m_statusTimer;
+    bool m_statusPending = false;
+    // Whether the service has published a status since this screen's run started. A failed run
+    // leaves its last status with the service, which must not stand in for the next run's own.
+    bool m_serviceStatusIsCurrent = false;
+};
