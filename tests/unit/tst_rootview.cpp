@@ -69,12 +69,14 @@ private:
 
 void tst_rootview::initTestCase()
 {
+    // One home for the whole run: QSettings settles on its folder at first use.
+    m_home = std::make_unique<SandboxHome>();
     writeScript(m_resources.path() + "/clean.sh", "exit 0\n");
 }
 
 void tst_rootview::init()
 {
-    m_home = std::make_unique<SandboxHome>();
+    QSettings().clear();
     DevServerOptions options;
     options.port = 0;
     options.printCodes = false;
@@ -89,7 +91,6 @@ void tst_rootview::cleanup()
 {
     m_log.reset();
     m_server.reset();
-    m_home.reset();
 }
 
 ContentViewModel *tst_rootview::makeModel()
