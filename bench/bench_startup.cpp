@@ -15,7 +15,7 @@ struct Sample {
     long rssKilobytes = -1;
 };
 
-Sample launch(const QString &program, const QString &home)
+Sample launch(const QString &program, const QString &home, const QString &cache)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -64,10 +64,11 @@ int main(int argc, char *argv[])
     const QString dir = QCoreApplication::applicationDirPath();
     const int rounds = 7;
     QList<Sample> minimal, quenvale;
+    QTemporaryDir cache;
     for (int round = 0; round < rounds + 1; ++round) {
         QTemporaryDir home;
-        const Sample a = launch(dir + "/bench_minimal_window", home.path());
-        const Sample b = launch(dir + "/quenvale", home.path());
+        const Sample a = launch(dir + "/bench_minimal_window", home.path(), cache.path());
+        const Sample b = launch(dir + "/quenvale", home.path(), cache.path());
         if (a.milliseconds < 0 || b.milliseconds < 0) {
             std::fprintf(stderr, "a window showed no frame: is there a display?\n");
             return 1;
