@@ -2,6 +2,7 @@
 // first frame shown, and resident memory a second later, as ratios. Run on a display, e.g.
 //   xvfb-run -a -s "-screen 0 1440x900x24" build/bin/bench_startup
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -27,17 +27,23 @@ void watch(QQuickWindow *window)
 {
     if (!window)
         return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
-        QObject::disconnect(*connection);
-        std::printf("first-frame\n");
-        std::fflush(stdout);
-        QTimer::singleShot(1000, [] {
-            std::printf("rss-kb %ld\n", residentKilobytes());
+    auto reported = std::make_shared<bool>(false);
+    // Queued: the signal comes from the render thread, and the report belongs on the main one.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [reported] {
+            if (*reported)
+                return;
+            *reported = true;
+            std::printf("first-frame\n");
             std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    });
+            QTimer::singleShot(1000, [] {
+                std::printf("rss-kb %ld\n", residentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace StartupReport
