@@ -63,6 +63,16 @@ inline QString writeScript(const QString &path, const QByteArray &body, bool exe
     return path;
 }
 
+// A file of the given size filled with "x", its folders created as needed.
+inline void makeFile(const QString &path, qint64 bytes = 100)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(QByteArray(bytes, 'x'));
+}
+
 // A Linux profile whose resources are the given folder (which holds the cleaner script).
 inline PlatformProfile profileWithResources(const QString &resources)
 {

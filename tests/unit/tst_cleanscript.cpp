@@ -17,13 +17,6 @@ private slots:
     void summaryMatchesWhatWasRemoved();
 
 private:
-    static void writeFile(const QString &path, qsizetype bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(bytes, 'x'));
-    }
     struct Tally {
         int files = 0;
         qint64 bytes = 0; // allocated, as du counts
@@ -53,14 +46,14 @@ void tst_cleanscript::summaryMatchesWhatWasRemoved()
     qputenv("QUENVALE_CLEAN_RUNNING",
             ""); // no browser counts as running, whatever this machine runs
     const QString cache = home.cache();
-    writeFile(cache + "/app-one/blobs/a.bin", 3 * 1024 * 1024);
-    writeFile(cache + "/app-one/blobs/b.bin", 700 * 1024);
-    writeFile(cache + "/app two/index", 5000);
-    writeFile(cache + "/thumbnails/large/t1.png", 40 * 1024);
-    writeFile(cache + "/pip/http/wheel", 2 * 1024 * 1024);
-    writeFile(home.path() + "/.local/share/Trash/files/old report.pdf", 1024 * 1024);
-    writeFile(home.path() + "/.local/share/Trash/info/old report.pdf.trashinfo", 80);
-    writeFile(home.path() + "/keep/notes.txt", 100);
+    makeFile(cache + "/app-one/blobs/a.bin", 3 * 1024 * 1024);
+    makeFile(cache + "/app-one/blobs/b.bin", 700 * 1024);
+    makeFile(cache + "/app two/index", 5000);
+    makeFile(cache + "/thumbnails/large/t1.png", 40 * 1024);
+    makeFile(cache + "/pip/http/wheel", 2 * 1024 * 1024);
+    makeFile(home.path() + "/.local/share/Trash/files/old report.pdf", 1024 * 1024);
+    makeFile(home.path() + "/.local/share/Trash/info/old report.pdf.trashinfo", 80);
+    makeFile(home.path() + "/keep/notes.txt", 100);
     QVERIFY(QFile::link(home.path() + "/keep/notes.txt", cache + "/link-to-notes"));
 
     const Tally before = tally(home.path());

@@ -15,15 +15,6 @@ using namespace TestSupport;
 
 namespace {
 
-void makeFile(const QString &path, qint64 bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(QByteArray(bytes, 'x'));
-}
-
 // A directory bundle with a few files inside, as on the Mac.
 void makeBundle(const QString &path, int files = 3)
 {

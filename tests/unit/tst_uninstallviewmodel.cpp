@@ -11,15 +11,6 @@ using namespace TestSupport;
 
 namespace {
 
-void makeFile(const QString &path, qint64 bytes = 100)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(QByteArray(bytes, 'x'));
-}
-
 QStringList namesOf(const AppInfoList &apps)
 {
     QStringList names;
