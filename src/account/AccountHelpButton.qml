@@ -14,6 +14,9 @@ AbstractButton {
     hoverEnabled: false
     Accessible.role: Accessible.Button
     Accessible.name: text
+    // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+    // for buttons of Qt Quick Controls).
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     contentItem: Item {}
     background: SecondaryButton {

@@ -73,6 +73,8 @@ Item {
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: root.email !== "" ? Theme.titleText : Theme.orange
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                             Text {
                                 text: "Signed in"
@@ -91,6 +93,9 @@ Item {
                             onClicked: viewModel.signOut()
                             Accessible.role: Accessible.Button
                             Accessible.name: text
+                            // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+                            // for buttons of Qt Quick Controls).
+                            Accessible.onPressAction: if (signOutButton.enabled) signOutButton.clicked()
                             background: Rectangle {
                                 radius: height / 2
                                 color: DecorationStyle.faded(Theme.secondaryText, 0.1)
@@ -154,6 +159,8 @@ Item {
                                     font.pixelSize: 16
                                     font.weight: Font.DemiBold
                                     color: Theme.titleText
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
                                 }
                                 Text {
                                     Layout.fillWidth: true

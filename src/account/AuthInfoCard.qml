@@ -37,6 +37,8 @@ ContentCard {
                 font.weight: Font.DemiBold
                 color: Theme.titleText
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 objectName: "infoText"
@@ -45,6 +47,8 @@ ContentCard {
                 font.pixelSize: 13
                 color: Theme.secondaryText
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }

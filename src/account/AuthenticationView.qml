@@ -101,6 +101,7 @@ Item {
                             selectedTextColor: "white"
                             padding: 12
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                            Accessible.role: Accessible.EditableText
                             Accessible.name: "Email Address"
                             background: AuthFieldBackground {
                                 fillColor: root.fieldFill
@@ -154,6 +155,9 @@ Item {
                                     onClicked: viewModel.change()
                                     Accessible.role: Accessible.Button
                                     Accessible.name: text
+                                    // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+                                    // for buttons of Qt Quick Controls).
+                                    Accessible.onPressAction: if (changeButton.enabled) changeButton.clicked()
                                     contentItem: Text {
                                         id: changeLabel
                                         text: changeButton.text
@@ -191,6 +195,7 @@ Item {
                             selectionColor: Theme.blue
                             selectedTextColor: "white"
                             padding: 12
+                            Accessible.role: Accessible.EditableText
                             Accessible.name: "Verification Code"
                             background: AuthFieldBackground {
                                 fillColor: root.fieldFill
@@ -226,6 +231,9 @@ Item {
                         onClicked: viewModel.send()
                         Accessible.role: Accessible.Button
                         Accessible.name: text
+                        // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+                        // for buttons of Qt Quick Controls).
+                        Accessible.onPressAction: if (resendButton.enabled) resendButton.clicked()
                         contentItem: Row {
                             id: resendLabel
                             spacing: 6

@@ -51,6 +51,7 @@ Rectangle {
         font.pixelSize: 10
         color: Theme.secondaryText
         opacity: 0.6
+        Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
 

@@ -46,23 +46,33 @@ NavigationGlassSurface {
                 color: menuButton.down || menu.visible ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
             }
             Accessible.name: "Menu"
+            // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+            // for buttons of Qt Quick Controls).
+            Accessible.onPressAction: if (menuButton.enabled) menuButton.clicked()
             onClicked: menu.open()
             Menu {
                 id: menu
                 y: menuButton.height
+                // A screen reader's press triggers an item as a click does.
                 MenuItem {
+                    id: aboutItem
                     text: "About Quenvale"
+                    Accessible.onPressAction: aboutItem.triggered()
                     onTriggered: AppCommands.showAbout()
                 }
                 MenuItem {
+                    id: updatesItem
                     objectName: "checkForUpdatesItem"
                     text: "Check for Updates..."
                     enabled: root.updaterService !== null && root.updaterService.canCheckForUpdates
+                    Accessible.onPressAction: if (updatesItem.enabled) updatesItem.triggered()
                     onTriggered: root.updaterService.updaterController.checkForUpdates()
                 }
                 MenuSeparator {}
                 MenuItem {
+                    id: quitItem
                     text: "Quit"
+                    Accessible.onPressAction: quitItem.triggered()
                     onTriggered: Qt.quit()
                 }
             }

@@ -19,4 +19,7 @@ Text {
     wrapMode: Text.NoWrap
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignHCenter
+    // The glyph's text is the icon font's ligature ("more_horiz"), which a screen reader would
+    // spell out; the control or the words beside it say what the symbol means.
+    Accessible.ignored: true
 }

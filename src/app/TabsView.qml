@@ -34,18 +34,26 @@ Item {
                 Accessible.role: Accessible.PageTabList
                 Repeater {
                     model: root.tabs
-                    delegate: AbstractButton {
+                    // A tab button, whose own accessible role is a page tab: Qt Quick Controls
+                    // set a button's role over any given in QML once accessibility is on.
+                    delegate: TabButton {
                         id: tab
                         required property var modelData
                         required property int index
                         readonly property bool selected: root.model.selectedTab === index
                         implicitWidth: tabRow.implicitWidth + 28
                         implicitHeight: 24
+                        padding: 0
                         checkable: true
                         checked: selected
                         onClicked: root.model.selectedTab = index
-                        Accessible.role: Accessible.PageTab
                         Accessible.name: modelData.label
+                        Accessible.checkable: true
+                        Accessible.checked: selected
+                        Accessible.selected: selected
+                        // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+                        // for buttons of Qt Quick Controls).
+                        Accessible.onPressAction: if (tab.enabled) tab.clicked()
                         background: Rectangle {
                             radius: 6
                             color: tab.selected ? (Theme.isDark ? Qt.rgba(1, 1, 1, 0.18) : "white")

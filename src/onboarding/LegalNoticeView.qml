@@ -21,10 +21,15 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         padding: 0
         focusPolicy: Qt.TabFocus
-        Accessible.role: Accessible.Link
-        Accessible.name: text
+        // A Qt Quick Controls 6.4 button is always announced as a button, whatever role is set
+        // here; so the button stays out of the accessible tree and its label is the link.
+        Accessible.ignored: true
         contentItem: Text {
             text: link.text
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            // A screen reader's press clicks, unless the link is disabled.
+            Accessible.onPressAction: if (link.enabled) link.clicked()
             font.pixelSize: 11
             font.weight: Font.Medium
             font.underline: true

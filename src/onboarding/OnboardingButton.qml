@@ -24,6 +24,9 @@ AbstractButton {
     implicitHeight: label.implicitHeight + 28
     focusPolicy: Qt.TabFocus
     Accessible.name: text
+    // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+    // for buttons of Qt Quick Controls).
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     // The look and the label are plain children filling the button, not its contentItem: the
     // look has no padding to sit in, and the press is the whole rectangle's anyway.

@@ -30,6 +30,8 @@ Item {
 
     Accessible.role: Accessible.StaticText
     Accessible.name: isSymbol ? "" : text
+    // A heading symbol is decoration; the title under it says the same in words.
+    Accessible.ignored: isSymbol
 
     TextMetrics {
         id: metrics

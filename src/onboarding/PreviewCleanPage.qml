@@ -68,6 +68,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
 
                 // Centred by anchors, not by the layout: a layout child that starts hidden keeps
@@ -94,6 +95,8 @@ Item {
                             font.pixelSize: 16
                             font.weight: Font.Medium
                             color: Theme.secondaryText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }
@@ -189,6 +192,8 @@ Item {
                         text: (root.hasResults ? root.previewResults.itemsCleaned : 0) + " items can be cleaned"
                         font.pixelSize: 14
                         color: Theme.secondaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }

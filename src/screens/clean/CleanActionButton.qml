@@ -22,6 +22,9 @@ AbstractButton {
     // The decorations have no disabled look of their own; a dimmed button reads as waiting.
     opacity: enabled ? 1 : 0.5
     Accessible.name: text
+    // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+    // for buttons of Qt Quick Controls).
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     // Only the chosen look is shown; the other stays unused.
     background: Item {

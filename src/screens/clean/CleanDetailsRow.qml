@@ -15,6 +15,9 @@ AbstractButton {
     implicitHeight: row.implicitHeight + topPadding + bottomPadding
     text: "Details"
     Accessible.name: text
+    // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+    // for buttons of Qt Quick Controls).
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     Accessible.description: subline
 
     background: Rectangle {

@@ -35,6 +35,8 @@ ContentCard {
             font.pixelSize: 14
             font.weight: Font.Medium
             color: Theme.primaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

@@ -39,8 +39,8 @@ Column {
                 font.pixelSize: 48
             }
         }
-        Accessible.role: Accessible.Graphic
-        Accessible.name: "sparkles"
+        // Decoration: the title beside it names the screen.
+        Accessible.ignored: true
     }
 
     Text {
@@ -49,6 +49,8 @@ Column {
         font.pixelSize: 28
         font.bold: true
         color: Theme.titleText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     Text {

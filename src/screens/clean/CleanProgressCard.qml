@@ -51,6 +51,8 @@ Item {
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.titleText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Row {
@@ -74,6 +76,8 @@ Item {
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 color: Theme.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

@@ -47,6 +47,8 @@ ContentCard {
                         font.pixelSize: 22
                         font.bold: true
                         color: Theme.titleText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         visible: root.isDryRun
@@ -83,6 +85,10 @@ ContentCard {
                         font.pixelSize: 32
                         font.bold: true
                         color: root.tint
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        // Read on its own the figure needs the words over it.
+                        Accessible.description: root.isDryRun ? "Would Save" : "Space Saved"
                     }
                 }
                 Rectangle {
@@ -113,6 +119,9 @@ ContentCard {
                         font.pixelSize: 32
                         font.bold: true
                         color: Theme.titleText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        Accessible.description: root.isDryRun ? "Would Clean" : "Items Cleaned"
                     }
                 }
             }

@@ -34,6 +34,9 @@ Item {
     Accessible.name: name
     Accessible.checkable: true
     Accessible.checked: isSelected
+    // A screen reader presses or toggles the row as a click would.
+    Accessible.onPressAction: root.clicked()
+    Accessible.onToggleAction: root.clicked()
 
     ContinuousShape {
         id: background

@@ -32,6 +32,8 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: Theme.captionSize
         color: Theme.primaryText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     AbstractButton {
@@ -47,6 +49,9 @@ Rectangle {
         text: "Grant Permission"
         font.pixelSize: Theme.captionSize
         Accessible.name: text
+        // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+        // for buttons of Qt Quick Controls).
+        Accessible.onPressAction: if (grant.enabled) grant.clicked()
         contentItem: Text {
             text: grant.text
             font: grant.font

@@ -41,6 +41,8 @@ Item {
             font.pixelSize: Theme.titleSize
             font.bold: true
             color: Theme.titleText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         Text {
@@ -112,6 +114,9 @@ Item {
         bottomPadding: 10
         font.pixelSize: Theme.bodySize
         Accessible.name: text
+        // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+        // for buttons of Qt Quick Controls).
+        Accessible.onPressAction: if (button.enabled) button.clicked()
         contentItem: Text {
             text: button.text
             font: button.font

@@ -13,6 +13,9 @@ AbstractButton {
     padding: 16
     font.pixelSize: Theme.bodySize
     Accessible.name: text
+    // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+    // for buttons of Qt Quick Controls).
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

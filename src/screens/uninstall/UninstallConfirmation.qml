@@ -34,6 +34,8 @@ Popup {
             font.pixelSize: Theme.headlineSize
             font.bold: true
             color: Theme.titleText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "confirmationMessage"
@@ -44,6 +46,8 @@ Popup {
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.subheadlineSize
             color: Theme.primaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         RowLayout {
             Layout.fillWidth: true
@@ -77,6 +81,9 @@ Popup {
         padding: 6
         font.pixelSize: Theme.bodySize
         Accessible.name: text
+        // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+        // for buttons of Qt Quick Controls).
+        Accessible.onPressAction: if (button.enabled) button.clicked()
         contentItem: Text {
             text: button.text
             font: button.font

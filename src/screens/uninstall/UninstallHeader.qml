@@ -25,6 +25,8 @@ Item {
             font.pixelSize: Theme.titleSize
             font.bold: true
             color: Theme.titleText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -51,6 +51,10 @@ Item {
         color: Theme.primaryText
         selectByMouse: true
         font.pixelSize: 14
+        Accessible.role: Accessible.EditableText
+        // The field has no label of its own; its prompt says what it is for.
+        Accessible.name: placeholderText
+        Accessible.searchEdit: true
         onTextEdited: root.edited(text)
     }
     // Typing leaves the field's own text; a cleared search comes back through here.
@@ -70,6 +74,9 @@ Item {
         implicitWidth: 16
         implicitHeight: 16
         Accessible.name: "Clear search"
+        // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+        // for buttons of Qt Quick Controls).
+        Accessible.onPressAction: if (clear.enabled) clear.clicked()
         contentItem: Symbol {
             name: "xmark.circle.fill"
             size: 14

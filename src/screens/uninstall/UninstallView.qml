@@ -74,6 +74,8 @@ Item {
                     text: "Loading applications..."
                     font.pixelSize: Theme.bodySize
                     color: Theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
 
@@ -129,6 +131,8 @@ Item {
                     text: "No applications found"
                     font.pixelSize: Theme.bodySize
                     color: Theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 // The platform's standard push button, in the window's appearance.
                 Button {
@@ -141,6 +145,11 @@ Item {
                     topPadding: 4
                     bottomPadding: 4
                     font.pixelSize: Theme.bodySize
+                    // Qt 6.4 leaves a Button made while accessibility is on without a name.
+                    Accessible.name: text
+                    // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+                    // for buttons of Qt Quick Controls).
+                    Accessible.onPressAction: if (emptyRefresh.enabled) emptyRefresh.clicked()
                     contentItem: Text {
                         text: emptyRefresh.text
                         font: emptyRefresh.font
