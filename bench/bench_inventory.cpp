@@ -4,16 +4,18 @@
 // run; the plain way, one du per bundle, is timed too, to show what the shared runs save. Goal:
 // the listing within 1.5 times the single du.
 #include "appinventory.h"
+#include "benchsupport.h"
 #include "diagnostics.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
+
+using BenchSupport::median;
+using BenchSupport::seconds;
 
 namespace {
 
@@ -36,20 +38,6 @@ void makeFixture(const QString &folder)
             }
         }
     }
-}
-
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

@@ -3,17 +3,19 @@
 // Compares launch-to-result through the runner with the same script writing to /dev/null, and
 // has the script time its own writing, so a runner that stalls the child shows up as a slower
 // script, not just a slower result.
+#include "benchsupport.h"
 #include "cleanoutputparser.h"
 #include "diagnostics.h"
 #include "moleservice.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
+
+using BenchSupport::median;
+using BenchSupport::seconds;
 
 namespace {
 
@@ -50,12 +52,6 @@ double scriptSeconds(const QTemporaryDir &dir)
     return file.readAll().trimmed().toLongLong() / 1e9;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -71,22 +67,20 @@ int main(int argc, char *argv[])
     int statusChanges = 0;
     QString output;
     for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(script, {});
-        process.waitForFinished(-1);
-        baseline << clock.elapsed() / 1000.0;
+        baseline << seconds([&] {
+            QProcess process;
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.start(script, {});
+            process.waitForFinished(-1);
+        });
         baselineScript << scriptSeconds(dir);
 
         MoleService service(profile);
         statusChanges = 0;
         QObject::connect(&service, &MoleService::currentCleaningStatusChanged,
                          [&] { ++statusChanges; });
-        clock.restart();
-        const auto result = QCoro::waitFor(service.runCommandWithProgress({}));
-        runner << clock.elapsed() / 1000.0;
+        std::expected<QString, Error> result;
+        runner << seconds([&] { result = QCoro::waitFor(service.runCommandWithProgress({})); });
         runnerScript << scriptSeconds(dir);
         if (!result) {
             std::fprintf(stderr, "run failed: %s\n", qPrintable(result.error().description));
@@ -95,10 +89,8 @@ int main(int argc, char *argv[])
         output = *result;
     }
 
-    QElapsedTimer parseClock;
-    parseClock.start();
-    const CleanResult parsed = CleanOutputParser::parse(output);
-    const double parseSeconds = parseClock.elapsed() / 1000.0;
+    CleanResult parsed;
+    const double parseSeconds = seconds([&] { parsed = CleanOutputParser::parse(output); });
 
     const double base = median(baseline), run = median(runner);
     std::printf("lines: %d (+%d headers), output %lld chars, status changes %d\n", lineCount,

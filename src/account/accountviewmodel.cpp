@@ -3,21 +3,9 @@
 
 #include "serviceaddress.h"
 #include "telemetryservice.h"
+#include "workspace.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
-
-namespace {
-
-AccountViewModel::UrlOpener &urlOpener()
-{
-    static AccountViewModel::UrlOpener opener = [](const QUrl &url) {
-        return QDesktopServices::openUrl(url);
-    };
-    return opener;
-}
-
-} // namespace
 
 AccountViewModel::AccountViewModel(QObject *parent) : QObject(parent) {}
 
@@ -67,27 +55,16 @@ void AccountViewModel::signOut()
         m_service->signOut();
 }
 
+// Whether a handler took the link is not looked at: the buttons look the same either way.
 void AccountViewModel::writeToSupport()
 {
     if (const std::optional<QUrl> url = supportMailUrl())
-        open(*url);
+        Workspace::openUrl(*url);
 }
 
 void AccountViewModel::rate()
 {
     TelemetryService::send(QStringLiteral("help.opened"));
     if (const std::optional<QUrl> url = feedbackUrl())
-        open(*url);
-}
-
-AccountViewModel::UrlOpener AccountViewModel::setUrlOpener(UrlOpener opener)
-{
-    return std::exchange(urlOpener(), std::move(opener));
-}
-
-void AccountViewModel::open(const QUrl &url)
-{
-    // Like the platform's workspace call, whether a handler took the link is not looked at.
-    if (urlOpener())
-        urlOpener()(url);
+        Workspace::openUrl(*url);
 }

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 #include <optional>
 
 class AccountViewModel : public QObject {
@@ -19,9 +18,6 @@ class AccountViewModel : public QObject {
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
 
 public:
-    // Hands a URL to the system's default handler; true when something took it.
-    using UrlOpener = std::function<bool(const QUrl &)>;
-
     explicit AccountViewModel(QObject *parent = nullptr);
 
     SupabaseService *supabaseService() const { return m_service; }
@@ -40,20 +36,15 @@ public:
 
     // Sign Out: asks the service in a task of its own; no confirmation, no signal.
     Q_INVOKABLE void signOut();
-    // The mail button: opens the support mail link; nothing when it cannot be formed.
+    // The mail button: opens the support mail link (through the workspace); nothing when it
+    // cannot be formed.
     Q_INVOKABLE void writeToSupport();
     // Rate us: sends "help.opened", then opens the feedback page when it can be formed.
     Q_INVOKABLE void rate();
-
-    // Where URLs go; QDesktopServices::openUrl unless a test records them instead. Gives back
-    // the opener it replaces.
-    static UrlOpener setUrlOpener(UrlOpener opener);
 
 signals:
     void supabaseServiceChanged();
 
 private:
-    static void open(const QUrl &url);
-
     QPointer<SupabaseService> m_service;
 };

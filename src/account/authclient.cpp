@@ -136,6 +136,8 @@ QCoro::Task<std::expected<AuthSession, Error>> AuthClient::session()
     if (const std::optional<Error> problem = m_config.problem())
         co_return std::unexpected(*problem);
     QPointer<AuthClient> self(this);
+    // A refresh token works once (the backend ends the session when one is reused), so callers
+    // wait for the renewal under way and then read the session it stored.
     while (m_refreshing) {
         co_await qCoro(this, &AuthClient::refreshFinished);
         if (!self)

@@ -38,7 +38,7 @@ std::shared_ptr<KeychainSessionStore> KeychainSessionStore::shared()
     return store;
 }
 
-QCoro::Task<bool> KeychainSessionStore::runJob(QKeychain::Job *job)
+QCoro::Task<bool> KeychainSessionStore::runOrFallBackToMemory(QKeychain::Job *job)
 {
     // Started from the event loop, so the wait below is listening before the job can finish.
     QTimer::singleShot(0, job, [job] { job->start(); });
@@ -66,7 +66,7 @@ QCoro::Task<std::expected<QString, Error>> KeychainSessionStore::read(QString ke
     if (m_fallback)
         co_return co_await m_fallback->read(key);
     const auto job = newJob<QKeychain::ReadPasswordJob>(m_service, key);
-    if (co_await runJob(job.get()))
+    if (co_await runOrFallBackToMemory(job.get()))
         co_return co_await m_fallback->read(key);
     if (job->error() == QKeychain::EntryNotFound)
         co_return QString();
@@ -82,7 +82,7 @@ QCoro::Task<std::expected<void, Error>> KeychainSessionStore::write(QString key,
         co_return co_await m_fallback->write(key, value);
     const auto job = newJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
-    if (co_await runJob(job.get()))
+    if (co_await runOrFallBackToMemory(job.get()))
         co_return co_await m_fallback->write(key, value);
     if (job->error() != QKeychain::NoError)
         co_return std::unexpected(failure(*job));
@@ -95,7 +95,7 @@ QCoro::Task<std::expected<void, Error>> KeychainSessionStore::remove(QString key
     if (m_fallback)
         co_return co_await m_fallback->remove(key);
     const auto job = newJob<QKeychain::DeletePasswordJob>(m_service, key);
-    if (co_await runJob(job.get()))
+    if (co_await runOrFallBackToMemory(job.get()))
         co_return co_await m_fallback->remove(key);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         co_return std::unexpected(failure(*job));

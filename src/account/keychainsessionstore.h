@@ -27,8 +27,8 @@ public:
 
 private:
     // Runs the job to its end; true when it failed because no keychain is there, in which case
-    // memory takes over from now on.
-    QCoro::Task<bool> runJob(QKeychain::Job *job);
+    // memory takes over from now on and the caller repeats its call on m_fallback.
+    QCoro::Task<bool> runOrFallBackToMemory(QKeychain::Job *job);
     Error failure(const QKeychain::Job &job) const;
 
     QString m_service;

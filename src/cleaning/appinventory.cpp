@@ -1,3 +1,4 @@
+// Lists the bundles in the applications folder and measures them with du, several per run.
 #include "appinventory.h"
 
 #include "bytecountformatter.h"

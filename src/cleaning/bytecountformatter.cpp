@@ -1,3 +1,4 @@
+// Formats byte counts in the file style (decimal units, one unit word).
 #include "bytecountformatter.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Maps one cleaner output line to the live status text, by the markers the cleaner prints.
 #include "cleaningstatus.h"
 
 #include <QRegularExpression>

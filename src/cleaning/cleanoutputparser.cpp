@@ -1,3 +1,4 @@
+// Parses a cleaner run's whole output into the totals and categories of a CleanResult.
 #include "cleanoutputparser.h"
 
 #include "diagnostics.h"

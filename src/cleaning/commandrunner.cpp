@@ -1,3 +1,4 @@
+// Runs a child process event-driven, handing each output line on as it arrives.
 #include "commandrunner.h"
 
 #include "diagnostics.h"
@@ -14,6 +15,8 @@ CommandRunner::CommandRunner(LineHandler onLine) : m_onLine(std::move(onLine))
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &CommandRunner::readOutput);
     connect(&m_process, &QProcess::readyReadStandardError, this,
             [this] { m_errorBytes += m_process.readAllStandardError(); });
+    // Either signal ends the run; the flag lets run() see an end that came before it began to
+    // wait, and keeps ended() from firing twice.
     auto finish = [this] {
         if (!m_ended) {
             m_ended = true;
@@ -31,6 +34,8 @@ void CommandRunner::splitLines(QString &remainder, QStringView text, const LineH
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // Every character Unicode counts as a line end, not only "\n": progress output that
+        // redraws its line with a bare "\r" still reaches the status one line at a time.
         switch (text.at(i).unicode()) {
         case u'\n':
         case u'\r':
@@ -107,6 +112,7 @@ CommandRunner::run(QString program, QStringList arguments, LineHandler onLine)
             [] { log(QStringLiteral("⏳ Process started, streaming output...")); });
     log(QStringLiteral("🏃 Trying to run process..."));
     runner.m_process.start();
+    // A program that cannot start is reported inside start(), before the wait could listen.
     if (!runner.m_ended)
         co_await qCoro(&runner, &CommandRunner::ended);
 

@@ -1,3 +1,4 @@
+// The cleaning service's errors, built with their user-facing descriptions.
 #include "moleerror.h"
 
 QString MoleError::description() const

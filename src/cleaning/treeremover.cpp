@@ -1,3 +1,4 @@
+// Removes a file or folder tree through open descriptors, so no link can lead it elsewhere.
 #include "treeremover.h"
 
 #include <QFile>
@@ -11,15 +12,19 @@
 
 namespace {
 
-void note(int &first, int error)
+// The first failure is the one reported: later ones (a folder left non-empty) usually follow
+// from it. The walk still goes on, so everything that can go does.
+void keepFirstError(int &firstError, int error)
 {
-    if (first == 0)
-        first = error;
+    if (firstError == 0)
+        firstError = error;
 }
 
 QList<QByteArray> entryNames(int folder)
 {
     QList<QByteArray> names;
+    // fdopendir takes the descriptor over and closedir closes it; the caller keeps its own for
+    // the removals that follow.
     const int listing = ::dup(folder);
     if (listing < 0)
         return names;
@@ -42,31 +47,31 @@ QList<QByteArray> entryNames(int folder)
 // a link, so a folder swapped for a link halfway cannot lead the removal elsewhere.
 int removeContents(int folder)
 {
-    int first = 0;
+    int firstError = 0;
     for (const QByteArray &name : entryNames(folder)) {
         struct stat info;
         if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
-                note(first, errno);
+                keepFirstError(firstError, errno);
             continue;
         }
         if (!S_ISDIR(info.st_mode)) {
             if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT)
-                note(first, errno);
+                keepFirstError(firstError, errno);
             continue;
         }
         const int child =
             ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (child < 0) {
-            note(first, errno);
+            keepFirstError(firstError, errno);
             continue;
         }
-        note(first, removeContents(child));
+        keepFirstError(firstError, removeContents(child));
         ::close(child);
         if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-            note(first, errno);
+            keepFirstError(firstError, errno);
     }
-    return first;
+    return firstError;
 }
 
 } // namespace
@@ -83,11 +88,11 @@ int TreeRemover::remove(const QString &path)
     const int folder = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return errno;
-    int first = removeContents(folder);
+    int firstError = removeContents(folder);
     ::close(folder);
     if (::rmdir(native.constData()) != 0)
-        note(first, errno);
-    return first;
+        keepFirstError(firstError, errno);
+    return firstError;
 }
 
 QString TreeRemover::describe(const QString &path, int error)

@@ -1,3 +1,4 @@
+// Removing one bundle: in place first, then through the privileged tool when that is refused.
 #include "uninstaller.h"
 
 #include "diagnostics.h"

@@ -1,3 +1,4 @@
+// Runs the command line's preview or clean on the cleaning service and prints what it found.
 #include "cleancommand.h"
 
 #include "diagnostics.h"

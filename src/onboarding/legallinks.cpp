@@ -1,20 +1,12 @@
-// Opens the legal pages through a replaceable opener, after the same address check as every
-// other address the application uses.
+// Opens the legal pages through the workspace, after the same address check as every other
+// address the application uses.
 #include "legallinks.h"
 
 #include "diagnostics.h"
 #include "serviceaddress.h"
-
-#include <QDesktopServices>
-#include <utility>
+#include "workspace.h"
 
 namespace {
-
-LegalLinks::UrlOpener &currentOpener()
-{
-    static LegalLinks::UrlOpener opener;
-    return opener;
-}
 
 // The same rule as every other address the application uses: https anywhere, plain http only on
 // this computer, so a page can never be swapped on its way to the user's browser.
@@ -52,19 +44,11 @@ bool LegalLinks::openTermsOfUse()
     return open(termsOfUseUrl());
 }
 
-LegalLinks::UrlOpener LegalLinks::setUrlOpener(UrlOpener opener)
-{
-    return std::exchange(currentOpener(), std::move(opener));
-}
-
 bool LegalLinks::open(const QUrl &url)
 {
     if (url.isEmpty())
         return false;
     // Whether the browser took it is not ours to act on; the notice looks the same either way.
-    if (currentOpener())
-        currentOpener()(url);
-    else
-        QDesktopServices::openUrl(url);
+    Workspace::openUrl(url);
     return true;
 }

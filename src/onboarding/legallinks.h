@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 
 class LegalLinks : public QObject {
     Q_OBJECT
@@ -12,9 +11,6 @@ class LegalLinks : public QObject {
     QML_SINGLETON
 
 public:
-    // Hands a URL to the system's default handler; true when something took it.
-    using UrlOpener = std::function<bool(const QUrl &)>;
-
     explicit LegalLinks(QObject *parent = nullptr) : QObject(parent) {}
 
     // The compiled-in pages (a QUENVALE_PRIVACY_URL or QUENVALE_TERMS_URL in the environment
@@ -22,13 +18,10 @@ public:
     static QUrl privacyPolicyUrl();
     static QUrl termsOfUseUrl();
 
-    // Open the page when its address is good; an unusable one does nothing. True when asked.
+    // Open the page through the workspace when its address is good; an unusable one does
+    // nothing. True when the workspace was asked.
     Q_INVOKABLE static bool openPrivacyPolicy();
     Q_INVOKABLE static bool openTermsOfUse();
-
-    // Where URLs go; QDesktopServices::openUrl unless a test records them instead (nullptr
-    // restores it). Gives back the opener it replaces.
-    static UrlOpener setUrlOpener(UrlOpener opener);
 
 private:
     static bool open(const QUrl &url);

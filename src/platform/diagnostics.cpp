@@ -1,3 +1,4 @@
+// Writes diagnostic lines whole, under one lock, to the chosen stream and any observer.
 #include "diagnostics.h"
 
 #include <QMutex>

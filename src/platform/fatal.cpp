@@ -1,3 +1,4 @@
+// Hands an unrecoverable condition to the front end's handler, or prints it and exits.
 #include "fatal.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The macOS and Linux profiles, and the one this build runs with.
 #include "platformprofile.h"
 
 #include <QCoreApplication>

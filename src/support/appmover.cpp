@@ -1,3 +1,4 @@
+// Moving a copy started from a temporary place into the applications folder, and relaunching it.
 #include "appmover.h"
 
 #include "diagnostics.h"

@@ -1,7 +1,8 @@
 // QMessageBox windows for the update checker, in the update framework's usual wording.
 #include "messageboxupdatepresenter.h"
 
-#include <QDesktopServices>
+#include "workspace.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -89,5 +90,5 @@ QCoro::Task<UpdatePresenter::Choice> MessageBoxUpdatePresenter::offerUpdate(Upda
 
 void MessageBoxUpdatePresenter::openInBrowser(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    Workspace::openUrl(url);
 }

@@ -1,21 +1,24 @@
+// The Qt Quick tests' sandbox: its home folder, fixture files, services and recorded links.
 #include "testsandbox.h"
 
+#include "../unit/testsupport.h"
+#include "accessibilityaudit.h"
 #include "authroutes.h"
 #include "contentviewmodel.h"
 #include "devserver.h"
-#include "legallinks.h"
 #include "memorysessionstore.h"
 #include "moleservice.h"
-#include "settingsopener.h"
 #include "supabaseservice.h"
 #include "telemetryroutes.h"
-#include "telemetryservice.h"
+#include "workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSettings>
 
 namespace {
@@ -40,24 +43,35 @@ QCoro::Task<> signInAnonymously(QPointer<SupabaseService> service)
         co_await service->loadCurrentUser();
 }
 
+// Every link the workspace was asked to open since recording (re)started.
+QStringList &recordedLinks()
+{
+    static QStringList opened;
+    return opened;
+}
+
+void recordLinks()
+{
+    recordedLinks().clear();
+    Workspace::setUrlOpener([](const QUrl &url) {
+        recordedLinks() << url.toString();
+        return true;
+    });
+}
+
 } // namespace
 
 void TestSandbox::enterSandbox()
 {
     const QString home = sandboxDir().path();
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
-    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-    qputenv("XDG_STATE_HOME", (home + "/.local/state").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", (home + "/.run").toUtf8());
+    TestSupport::pointHomeAt(home);
     // No browser counts as running, whatever the machine runs.
     qputenv("QUENVALE_CLEAN_RUNNING", "");
-    for (const char *sub : {"/.cache", "/.local/share", "/.local/state", "/.config", "/.run",
-                            "/resources", "/Applications"})
+    for (const char *sub : {"/resources", "/Applications"})
         QDir().mkpath(home + sub);
-    QFile::setPermissions(home + "/.run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QUENVALE_RESOURCES_DIR", (home + "/resources").toUtf8());
+    // No test opens the real browser, mail program or settings, whether it records links or not.
+    recordLinks();
 }
 
 TestSandbox::TestSandbox(QObject *parent) : QObject(parent) {}
@@ -114,12 +128,9 @@ void TestSandbox::removeAll(const QString &path)
 
 MoleService *TestSandbox::makeMoleService()
 {
-    PlatformProfile profile = PlatformProfile::forLinux();
-    profile.resourcesDir = resourcesDir();
-    profile.applicationsFolder = applicationsDir();
-    // Never the real password prompt: a tool that does not exist fails to start.
-    profile.privilegedTool = home() + "/no-privileged-tool";
-    return ownedByJavaScript(new MoleService(profile));
+    // Resources and applications as resourcesDir() and applicationsDir() name them; never the
+    // real password prompt: the privileged tool does not exist and fails to start.
+    return ownedByJavaScript(new MoleService(TestSupport::fixtureProfile(home())));
 }
 
 SupabaseService *TestSandbox::makeSupabaseService()
@@ -147,14 +158,10 @@ void TestSandbox::signInWithoutEmail(SupabaseService *service)
 DevServer &TestSandbox::server()
 {
     if (!m_server) {
-        DevServerOptions options;
-        options.port = 0;
-        options.printCodes = false;
-        m_server = std::make_unique<DevServer>(options);
-        if (!m_server->listen())
+        m_server = TestSupport::startDevServer();
+        if (!m_server)
             qFatal("the devserver could not listen on loopback");
-        qputenv("QUENVALE_ANALYTICS_URL", m_server->baseUrl().toString().toUtf8() + "/v2/");
-        TelemetryService::configure(QStringLiteral(QUENVALE_ANALYTICS_APP_ID));
+        TestSupport::sendAnalyticsTo(*m_server);
     }
     return *m_server;
 }
@@ -192,61 +199,62 @@ void TestSandbox::clearSettings()
     QSettings().clear();
 }
 
-namespace {
-
-QStringList &legalLinksOpened()
-{
-    static QStringList opened;
-    return opened;
-}
-
-} // namespace
-
 void TestSandbox::recordLegalLinks()
 {
-    legalLinksOpened().clear();
-    LegalLinks::setUrlOpener([](const QUrl &url) {
-        legalLinksOpened() << url.toString();
-        return true;
-    });
+    recordLinks();
 }
 
 QStringList TestSandbox::openedLegalLinks() const
 {
-    return legalLinksOpened();
+    return recordedLinks();
 }
 
 MoleService *TestSandbox::makeMoleServiceWithoutFullDiskAccess()
 {
-    PlatformProfile profile = PlatformProfile::forLinux();
-    profile.resourcesDir = resourcesDir();
-    profile.applicationsFolder = applicationsDir();
-    profile.privilegedTool = home() + "/no-privileged-tool";
+    PlatformProfile profile = TestSupport::fixtureProfile(home());
     profile.fullDiskAccessProbe = home() + "/no-such-folder";
     profile.settingsDeepLink = PlatformProfile::forMacOS().settingsDeepLink;
     return ownedByJavaScript(new MoleService(profile));
 }
 
-namespace {
-
-QStringList &settingsLinksOpened()
-{
-    static QStringList opened;
-    return opened;
-}
-
-} // namespace
-
 void TestSandbox::recordSettingsLinks()
 {
-    settingsLinksOpened().clear();
-    SettingsOpener::setUrlOpener([](const QUrl &url) {
-        settingsLinksOpened() << url.toString();
-        return true;
-    });
+    recordLinks();
 }
 
 QStringList TestSandbox::openedSettingsLinks() const
 {
-    return settingsLinksOpened();
+    return recordedLinks();
+}
+
+QStringList TestSandbox::accessibilityProblems(QQuickItem *item)
+{
+    return AccessibilityAudit::problems(item);
+}
+
+bool TestSandbox::hasAccessible(QQuickItem *item, int role, const QString &name)
+{
+    return item && AccessibilityAudit::find(item->window(), QAccessible::Role(role), name);
+}
+
+QStringList TestSandbox::accessibleTree(QQuickItem *item)
+{
+    return item ? AccessibilityAudit::describe(item->window()) : QStringList();
+}
+
+bool TestSandbox::doAccessibleAction(QQuickItem *item, int role, const QString &name,
+                                     const QString &action)
+{
+    QString actionName;
+    if (action == QLatin1String("press"))
+        actionName = QAccessibleActionInterface::pressAction();
+    else if (action == QLatin1String("toggle"))
+        actionName = QAccessibleActionInterface::toggleAction();
+    QAccessibleInterface *element =
+        item ? AccessibilityAudit::find(item->window(), QAccessible::Role(role), name) : nullptr;
+    QAccessibleActionInterface *actions = element ? element->actionInterface() : nullptr;
+    if (actionName.isEmpty() || !actions || !actions->actionNames().contains(actionName))
+        return false;
+    actions->doAction(actionName);
+    return true;
 }

@@ -10,6 +10,7 @@ class DevServer;
 class MoleService;
 class SupabaseService;
 class ContentViewModel;
+class QQuickItem;
 
 class TestSandbox : public QObject {
     Q_OBJECT
@@ -54,16 +55,30 @@ public:
     Q_INVOKABLE void setSetting(const QString &key, const QVariant &value);
     Q_INVOKABLE void clearSettings();
 
-    // From this call on, the legal notice's links are recorded here instead of opening a browser.
+    // The links the workspace is asked to open are recorded here, never opened (from the start of
+    // the run); this starts the record afresh. The legal and the settings pair share one record.
     Q_INVOKABLE void recordLegalLinks();
     Q_INVOKABLE QStringList openedLegalLinks() const;
 
     // A cleaning service on the sandbox that lacks Full Disk Access (its probe folder is missing)
     // and has a settings pane to open, as on the Mac.
     Q_INVOKABLE MoleService *makeMoleServiceWithoutFullDiskAccess();
-    // From this call on, settings panes asked for are recorded here instead of being opened.
+    // The same record as recordLegalLinks(), named for the settings panes a test asks for.
     Q_INVOKABLE void recordSettingsLinks();
     Q_INVOKABLE QStringList openedSettingsLinks() const;
+
+    // The controls under item that a screen reader could not announce or act on (see
+    // AccessibilityAudit::problems); empty when all of them can be.
+    Q_INVOKABLE QStringList accessibilityProblems(QQuickItem *item);
+    // Whether the item's window shows an accessible element with this role (an Accessible.Role
+    // value) and exactly this name, as a screen reader or an end-to-end test would look it up.
+    Q_INVOKABLE bool hasAccessible(QQuickItem *item, int role, const QString &name);
+    // The window's shown accessible tree, "role name" per line, for a failure message.
+    Q_INVOKABLE QStringList accessibleTree(QQuickItem *item);
+    // Does what a screen reader does to that element: action "press" or "toggle". False when
+    // there is no such element or it does not offer the action.
+    Q_INVOKABLE bool doAccessibleAction(QQuickItem *item, int role, const QString &name,
+                                        const QString &action);
 
 private:
     DevServer &server();

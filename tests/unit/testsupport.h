@@ -1,7 +1,11 @@
-// Shared helpers for the unit tests: sandboxes, fixture scripts, captured diagnostic lines.
+// Shared helpers for the tests: sandboxes, fixture scripts and folders, captured diagnostic lines,
+// a keychain that locks, a server that never answers, and an in-process devserver.
 #pragma once
 
+#include "appinfo.h"
+#include "autherror.h"
 #include "diagnostics.h"
+#include "memorysessionstore.h"
 #include "platformprofile.h"
 
 #include <QByteArray>
@@ -9,10 +13,43 @@
 #include <QFile>
 #include <QMutex>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <array>
+#include <memory>
+#include <utility>
+
+#if __has_include("devserver.h")
+#include "devserver.h"
+#include "telemetryservice.h"
+#endif
 
 namespace TestSupport {
+
+// HOME and the XDG_* folders under it, as each variable names them: together they decide where a
+// program reads and writes the user's files.
+inline constexpr std::array<std::pair<const char *, const char *>, 6> homeFolders = {{
+    {"HOME", ""},
+    {"XDG_CACHE_HOME", "/.cache"},
+    {"XDG_DATA_HOME", "/.local/share"},
+    {"XDG_STATE_HOME", "/.local/state"},
+    {"XDG_CONFIG_HOME", "/.config"},
+    {"XDG_RUNTIME_DIR", "/.run"},
+}};
+
+// Points HOME and every XDG_* folder into home and creates them. Tests whose whole process runs
+// in one sandbox call it from initMain(), before the application object reads any of them.
+inline void pointHomeAt(const QString &home)
+{
+    for (const auto &[name, sub] : homeFolders) {
+        qputenv(name, QFile::encodeName(home + QLatin1String(sub)));
+        QDir().mkpath(home + QLatin1String(sub));
+    }
+    // Qt warns about (and rewrites) a runtime folder that others may read.
+    QFile::setPermissions(home + "/.run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 // Points HOME and every XDG_* folder into a temporary directory for the object's lifetime, so
 // nothing a test runs can reach the real user's files.
@@ -20,19 +57,9 @@ class SandboxHome {
 public:
     SandboxHome()
     {
-        const QStringList names = {"HOME",           "XDG_CACHE_HOME",  "XDG_DATA_HOME",
-                                   "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
-        for (const QString &name : names)
-            m_saved.append({name.toUtf8(), qgetenv(name.toUtf8())});
-        const QString home = m_dir.path();
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
-        qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-        qputenv("XDG_STATE_HOME", (home + "/.local/state").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-        qputenv("XDG_RUNTIME_DIR", (home + "/.run").toUtf8());
-        for (const char *sub : {"/.cache", "/.local/share", "/.local/state", "/.config", "/.run"})
-            QDir().mkpath(home + sub);
+        for (const auto &[name, sub] : homeFolders)
+            m_saved.append({name, qgetenv(name)});
+        pointHomeAt(m_dir.path());
     }
     ~SandboxHome()
     {
@@ -81,6 +108,67 @@ inline PlatformProfile profileWithResources(const QString &resources)
     return profile;
 }
 
+// A Linux profile kept entirely inside root: the cleaner script in root/resources, the
+// applications folder root/Applications, and a privileged tool that does not exist, so a removal
+// that needs it fails to start instead of reaching the real password prompt.
+inline PlatformProfile fixtureProfile(const QString &root)
+{
+    PlatformProfile profile = profileWithResources(root + "/resources");
+    profile.applicationsFolder = root + "/Applications";
+    profile.privilegedTool = root + "/no-privileged-tool";
+    return profile;
+}
+
+// The names of the listed applications, in their order.
+inline QStringList namesOf(const AppInfoList &apps)
+{
+    QStringList names;
+    for (const AppInfo &app : apps)
+        names << app.name;
+    return names;
+}
+
+// A keychain that takes the session and then locks, as the real store reports it: every read
+// after a write fails.
+class LockingStore : public MemorySessionStore {
+public:
+    QCoro::Task<std::expected<QString, Error>> read(QString key) override
+    {
+        if (m_written)
+            co_return std::unexpected(
+                Error{AuthError::storeDomain, 0, QStringLiteral("The keychain is locked.")});
+        co_return co_await MemorySessionStore::read(key);
+    }
+    QCoro::Task<std::expected<void, Error>> write(QString key, QString value) override
+    {
+        m_written = true;
+        co_return co_await MemorySessionStore::write(key, value);
+    }
+
+private:
+    bool m_written = false;
+};
+
+// A loopback server that accepts connections and reads requests but never answers: a request to
+// it stays under way (a download that hangs, an upload in flight at quit).
+class SilentServer : public QTcpServer {
+public:
+    SilentServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, this,
+                        [this, socket] { received += socket->readAll(); });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    // Every byte the clients sent, and how many connections they opened.
+    QByteArray received;
+    int connections = 0;
+};
+
 // Collects every diagnostic line written while it lives.
 class CapturedLog {
 public:
@@ -102,5 +190,44 @@ private:
     mutable QMutex m_mutex;
     QStringList m_lines;
 };
+
+#if __has_include("devserver.h")
+// A devserver on a free loopback port that keeps the codes it mails out of the test's output.
+inline DevServerOptions quietDevServerOptions()
+{
+    DevServerOptions options;
+    options.port = 0;
+    options.printCodes = false;
+    return options;
+}
+
+// Starts an in-process devserver. Null (with the reason as a warning) when it cannot listen, so
+// the caller's QVERIFY fails that case rather than the whole run.
+inline std::unique_ptr<DevServer>
+startDevServer(const DevServerOptions &options = quietDevServerOptions())
+{
+    auto server = std::make_unique<DevServer>(options);
+    if (const std::expected<quint16, QString> port = server->listen(); !port) {
+        qWarning("the devserver could not listen: %s", qPrintable(port.error()));
+        return nullptr;
+    }
+    return server;
+}
+
+// Sends the shared analytics client's signals to the devserver's ingest (through the variable
+// development uses) and configures it with the application's identifier.
+inline void sendAnalyticsTo(const DevServer &server)
+{
+    qputenv("QUENVALE_ANALYTICS_URL", server.baseUrl().toString().toUtf8() + "/v2/");
+    TelemetryService::configure(TelemetryService::applicationIdentifier());
+}
+
+// A loopback port nothing listens on: a devserver held it a moment ago and is gone.
+inline quint16 deadLoopbackPort()
+{
+    DevServer gone(quietDevServerOptions());
+    return gone.listen().value_or(0);
+}
+#endif
 
 } // namespace TestSupport

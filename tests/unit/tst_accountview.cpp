@@ -8,6 +8,8 @@
 #include "supabaseservice.h"
 #include "telemetryroutes.h"
 #include "telemetryservice.h"
+#include "testsupport.h"
+#include "workspace.h"
 
 #include <QColor>
 #include <QQmlComponent>
@@ -49,10 +51,7 @@ class tst_accountview : public QObject {
 public:
     static void initMain()
     {
-        const QString home = sandbox.path();
-        qputenv("HOME", home.toUtf8());
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            qputenv(name, (home + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+        TestSupport::pointHomeAt(sandbox.path());
         qputenv("QUENVALE_APPEARANCE", "light");
     }
 
@@ -78,7 +77,7 @@ private:
     QQmlEngine m_engine;
     // What happened, in order: "open <url>" from the opener, "signal <line>" from the log.
     QStringList m_events;
-    AccountViewModel::UrlOpener m_savedOpener;
+    Workspace::UrlOpener m_savedOpener;
 };
 
 void tst_accountview::initTestCase()
@@ -86,21 +85,18 @@ void tst_accountview::initTestCase()
     QVERIFY(sandbox.isValid());
     QCoreApplication::setOrganizationName("Quenvale");
     QCoreApplication::setApplicationName("Quenvale");
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
+    DevServerOptions options = TestSupport::quietDevServerOptions();
     options.resendIntervalSeconds = 0;
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen().has_value());
-    qputenv("QUENVALE_ANALYTICS_URL", m_server->baseUrl().toString().toUtf8() + "/v2/");
-    TelemetryService::configure(TelemetryService::applicationIdentifier());
+    m_server = TestSupport::startDevServer(options);
+    QVERIFY(m_server);
+    TestSupport::sendAnalyticsTo(*m_server);
     m_engine.addImportPath("qrc:/qt/qml");
 }
 
 void tst_accountview::init()
 {
     m_events.clear();
-    m_savedOpener = AccountViewModel::setUrlOpener([this](const QUrl &url) {
+    m_savedOpener = Workspace::setUrlOpener([this](const QUrl &url) {
         m_events << "open " + url.toString(QUrl::FullyEncoded);
         return true;
     });
@@ -113,7 +109,7 @@ void tst_accountview::init()
 void tst_accountview::cleanup()
 {
     Diagnostics::setObserver(nullptr);
-    AccountViewModel::setUrlOpener(m_savedOpener);
+    Workspace::setUrlOpener(m_savedOpener);
 }
 
 std::unique_ptr<SupabaseService> tst_accountview::startService()

@@ -5,6 +5,7 @@
 #include "authroutes.h"
 #include "devserver.h"
 #include "memorysessionstore.h"
+#include "testsupport.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -39,12 +40,9 @@ private:
 
 void tst_authclient::init()
 {
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen().has_value());
-    m_config = BackendConfig{m_server->baseUrl(), options.apiKey};
+    m_server = TestSupport::startDevServer();
+    QVERIFY(m_server);
+    m_config = BackendConfig{m_server->baseUrl(), m_server->options().apiKey};
 }
 
 void tst_authclient::cleanup()
@@ -240,13 +238,7 @@ void tst_authclient::refusedRenewalForgetsTheSessionButNetworkFailureKeepsIt()
     QVERIFY(QCoro::waitFor(copy->write(m_config.storageKey(), storedValue(store))).has_value());
 
     // While the backend cannot be reached, the session is kept for a later try.
-    quint16 deadPort = 0;
-    {
-        DevServerOptions options;
-        options.port = 0;
-        DevServer stopped(options);
-        deadPort = stopped.listen().value_or(0);
-    }
+    const quint16 deadPort = TestSupport::deadLoopbackPort();
     BackendConfig unreachable = m_config;
     unreachable.baseUrl.setPort(deadPort);
     AuthClient offline(unreachable, copy);

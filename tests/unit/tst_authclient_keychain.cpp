@@ -5,6 +5,7 @@
 #include "devserver.h"
 #include "diagnostics.h"
 #include "keychainsessionstore.h"
+#include "testsupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -182,19 +183,16 @@ void tst_authclient_keychain::sessionIsKeptInTheSecretService()
     if (!startSecretService(reason))
         QSKIP(qPrintable(reason));
 
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    DevServer server(options);
-    QVERIFY(server.listen().has_value());
-    const BackendConfig config{server.baseUrl(), options.apiKey};
+    const std::unique_ptr<DevServer> server = TestSupport::startDevServer();
+    QVERIFY(server);
+    const BackendConfig config{server->baseUrl(), server->options().apiKey};
 
     m_log.clear();
     auto store = std::make_shared<KeychainSessionStore>(testService);
     AuthClient client(config, store);
     const QString email = QStringLiteral("kim@example.com");
     QVERIFY(QCoro::waitFor(client.signInWithOTP(email)).has_value());
-    const QString code = *server.routes<AuthRoutes>()->outbox().latestCode(email);
+    const QString code = *server->routes<AuthRoutes>()->outbox().latestCode(email);
     const auto verified = QCoro::waitFor(client.verifyOTP(email, code));
     QVERIFY2(verified.has_value(), qPrintable(verified ? QString() : verified.error().description));
     QVERIFY(!store->usesMemory());

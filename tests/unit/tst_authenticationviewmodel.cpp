@@ -8,6 +8,7 @@
 #include "telemetryclient.h"
 #include "telemetryroutes.h"
 #include "telemetryservice.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -22,25 +23,8 @@ namespace {
 // Settings, the analytics queue and everything else the process writes live here.
 QTemporaryDir sandbox;
 
-// A keychain that takes the session and then locks: loading the user after a good code fails.
-class LockingStore : public MemorySessionStore {
-public:
-    QCoro::Task<std::expected<QString, Error>> read(QString key) override
-    {
-        if (m_written)
-            co_return std::unexpected(
-                Error{QStringLiteral("Keychain"), 0, QStringLiteral("The keychain is locked.")});
-        co_return co_await MemorySessionStore::read(key);
-    }
-    QCoro::Task<std::expected<void, Error>> write(QString key, QString value) override
-    {
-        m_written = true;
-        co_return co_await MemorySessionStore::write(key, value);
-    }
-
-private:
-    bool m_written = false;
-};
+// A keychain that locks once the session is written: loading the user after a good code fails.
+using TestSupport::LockingStore;
 
 // The same digits written in Arabic-Indic numerals.
 QString arabicIndic(const QString &asciiDigits)
@@ -57,13 +41,7 @@ class tst_authenticationviewmodel : public QObject {
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        const QString home = sandbox.path();
-        qputenv("HOME", home.toUtf8());
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            qputenv(name, (home + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-    }
+    static void initMain() { TestSupport::pointHomeAt(sandbox.path()); }
 
 private slots:
     void initTestCase();
@@ -103,13 +81,9 @@ void tst_authenticationviewmodel::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Quenvale"));
     QVERIFY2(QSettings().fileName().startsWith(sandbox.path()), qPrintable(QSettings().fileName()));
 
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen().has_value());
-    qputenv("QUENVALE_ANALYTICS_URL", m_server->baseUrl().toString().toUtf8() + "/v2/");
-    TelemetryService::configure(TelemetryService::applicationIdentifier());
+    m_server = TestSupport::startDevServer();
+    QVERIFY(m_server);
+    TestSupport::sendAnalyticsTo(*m_server);
 }
 
 void tst_authenticationviewmodel::init()

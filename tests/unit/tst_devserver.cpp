@@ -1,6 +1,7 @@
 // The devserver's auth stand-in speaks the hosted service's protocol: keys, codes, tokens, errors.
 #include "authroutes.h"
 #include "devserver.h"
+#include "testsupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,12 +67,10 @@ private:
 
 void tst_devserver::init()
 {
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
+    DevServerOptions options = TestSupport::quietDevServerOptions();
     options.apiKey = QStringLiteral("test-key");
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen().has_value());
+    m_server = TestSupport::startDevServer(options);
+    QVERIFY(m_server);
 }
 
 void tst_devserver::cleanup()

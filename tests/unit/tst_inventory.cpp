@@ -59,14 +59,6 @@ PlatformProfile profileFor(const QString &folder, const QString &suffix)
     return profile;
 }
 
-QStringList namesOf(const AppInfoList &apps)
-{
-    QStringList names;
-    for (const AppInfo &app : apps)
-        names << app.name;
-    return names;
-}
-
 } // namespace
 
 class tst_inventory : public QObject {

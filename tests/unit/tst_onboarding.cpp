@@ -5,6 +5,7 @@
 #include "memorysessionstore.h"
 #include "onboardingviewmodel.h"
 #include "testsupport.h"
+#include "workspace.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -299,13 +300,13 @@ void tst_onboarding::legalLinks()
     if (!privacyAddress.isEmpty())
         qputenv("QUENVALE_PRIVACY_URL", privacyAddress);
     QStringList opened;
-    const LegalLinks::UrlOpener saved = LegalLinks::setUrlOpener([&opened](const QUrl &url) {
+    const Workspace::UrlOpener saved = Workspace::setUrlOpener([&opened](const QUrl &url) {
         opened << url.toString();
         return true;
     });
     LegalLinks::openPrivacyPolicy();
     LegalLinks::openTermsOfUse();
-    LegalLinks::setUrlOpener(saved);
+    Workspace::setUrlOpener(saved);
     qunsetenv("QUENVALE_PRIVACY_URL");
     QTEST(opened, "opened");
 }

@@ -4,7 +4,6 @@
 #include "contentviewmodel.h"
 #include "devserver.h"
 #include "memorysessionstore.h"
-#include "telemetryservice.h"
 #include "testsupport.h"
 #include "updaterservice.h"
 
@@ -77,13 +76,9 @@ void tst_rootview::initTestCase()
 void tst_rootview::init()
 {
     QSettings().clear();
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen().has_value());
-    qputenv("QUENVALE_ANALYTICS_URL", m_server->baseUrl().toString().toUtf8() + "/v2/");
-    TelemetryService::configure(AppDelegate::analyticsAppID());
+    m_server = startDevServer();
+    QVERIFY(m_server);
+    sendAnalyticsTo(*m_server);
     m_log = std::make_unique<CapturedLog>();
 }
 

@@ -6,35 +6,14 @@
 #include "diagnostics.h"
 #include "memorysessionstore.h"
 #include "supabaseservice.h"
+#include "testsupport.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
-namespace {
-
-// A keychain that takes the session and then locks: every read after a write fails.
-class LockingStore : public MemorySessionStore {
-public:
-    QCoro::Task<std::expected<QString, Error>> read(QString key) override
-    {
-        if (m_written)
-            co_return std::unexpected(
-                Error{AuthError::storeDomain, 0, QStringLiteral("The keychain is locked.")});
-        co_return co_await MemorySessionStore::read(key);
-    }
-    QCoro::Task<std::expected<void, Error>> write(QString key, QString value) override
-    {
-        m_written = true;
-        co_return co_await MemorySessionStore::write(key, value);
-    }
-
-private:
-    bool m_written = false;
-};
-
-} // namespace
+using TestSupport::LockingStore;
 
 class tst_supabaseservice : public QObject {
     Q_OBJECT
@@ -66,12 +45,9 @@ private:
 
 void tst_supabaseservice::init()
 {
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen().has_value());
-    m_config = BackendConfig{m_server->baseUrl(), options.apiKey};
+    m_server = TestSupport::startDevServer();
+    QVERIFY(m_server);
+    m_config = BackendConfig{m_server->baseUrl(), m_server->options().apiKey};
     m_log.clear();
     Diagnostics::setObserver([this](const QString &line) { m_log.append(line); });
 }

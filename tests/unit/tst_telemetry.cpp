@@ -4,6 +4,7 @@
 #include "telemetryclient.h"
 #include "telemetryroutes.h"
 #include "telemetryservice.h"
+#include "testsupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,8 +17,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -31,31 +30,6 @@ namespace {
 QTemporaryDir sandbox;
 
 const QString appID = QStringLiteral("6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F");
-
-// Accepts connections and reads requests but never answers: a request stays under way.
-class SilentServer : public QTcpServer {
-public:
-    SilentServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this,
-                        [this, socket] { received += socket->readAll(); });
-        });
-        listen(QHostAddress::LocalHost);
-    }
-    QByteArray received;
-};
-
-// A port nothing listens on: the server was there a moment ago and is gone.
-quint16 deadPort()
-{
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    DevServer gone(options);
-    return gone.listen().value_or(0);
-}
 
 QString ingestUrl(quint16 port)
 {
@@ -78,9 +52,7 @@ class tst_telemetry : public QObject {
 public:
     static void initMain()
     {
-        const QString home = sandbox.path();
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            qputenv(name, QFile::encodeName(home + QLatin1Char('/') + QLatin1String(name)));
+        TestSupport::pointHomeAt(sandbox.path());
         QStandardPaths::setTestModeEnabled(true);
     }
 
@@ -114,14 +86,10 @@ private:
 void tst_telemetry::initTestCase()
 {
     QVERIFY(sandbox.isValid());
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    m_server = std::make_unique<DevServer>(options);
-    const std::expected<quint16, QString> port = m_server->listen();
-    QVERIFY2(port, qPrintable(port ? QString() : port.error()));
+    m_server = TestSupport::startDevServer();
+    QVERIFY(m_server);
     // The shared client (TelemetryService) reads its endpoint from here, as in development.
-    qputenv("QUENVALE_ANALYTICS_URL", ingestUrl(*port).toUtf8());
+    qputenv("QUENVALE_ANALYTICS_URL", ingestUrl(m_server->port()).toUtf8());
 }
 
 void tst_telemetry::init()
@@ -343,7 +311,7 @@ void tst_telemetry::backOffDoublesUpToItsCap()
 
 void tst_telemetry::keepsSignalsWhileOfflineAndDeliversLater()
 {
-    const quint16 port = deadPort();
+    const quint16 port = TestSupport::deadLoopbackPort();
     QVERIFY(port != 0);
     const auto client = makeClient("offline", ingestUrl(port));
     QSignalSpy finished(client.get(), &TelemetryClient::uploadFinished);
@@ -355,9 +323,8 @@ void tst_telemetry::keepsSignalsWhileOfflineAndDeliversLater()
     QCOMPARE(client->queuedSignals().size(), 3);
 
     // The network comes back: the same address answers again.
-    DevServerOptions options;
+    DevServerOptions options = TestSupport::quietDevServerOptions();
     options.port = port;
-    options.printCodes = false;
     DevServer back(options);
     QVERIFY(back.listen());
     TelemetryRoutes *backRoutes = back.routes<TelemetryRoutes>();
@@ -376,7 +343,7 @@ void tst_telemetry::unsentSignalsSurviveARestart()
     QString firstSession;
     {
         // The first run quits while its upload hangs: the batch under way is saved too.
-        SilentServer silent;
+        TestSupport::SilentServer silent;
         auto first = std::make_unique<TelemetryClient>(cacheFile);
         QVERIFY(first->configure(appID, ingestUrl(silent.serverPort())));
         firstSession = first->sessionID();
@@ -412,7 +379,7 @@ void tst_telemetry::uploadsAtMostOneHundredAtATime()
 
 void tst_telemetry::keepsAtMostTenThousand()
 {
-    const auto client = makeClient("full", ingestUrl(deadPort()));
+    const auto client = makeClient("full", ingestUrl(TestSupport::deadLoopbackPort()));
     for (int i = 0; i < 10'050; ++i)
         client->send(QStringLiteral("bulk.signal%1").arg(i), {});
     const QList<QJsonObject> queued = client->queuedSignals();

@@ -9,18 +9,6 @@
 
 using namespace TestSupport;
 
-namespace {
-
-QStringList namesOf(const AppInfoList &apps)
-{
-    QStringList names;
-    for (const AppInfo &app : apps)
-        names << app.name;
-    return names;
-}
-
-} // namespace
-
 class tst_uninstallviewmodel : public QObject {
     Q_OBJECT
 
@@ -52,12 +40,10 @@ private:
 void tst_uninstallviewmodel::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    writeScript(m_dir->path() + "/resources/clean.sh", "exit 0\n");
-    m_folder = m_dir->path() + "/Applications";
+    const PlatformProfile profile = fixtureProfile(m_dir->path());
+    writeScript(profile.resourcesDir + "/clean.sh", "exit 0\n");
+    m_folder = profile.applicationsFolder;
     QDir().mkpath(m_folder);
-    PlatformProfile profile = profileWithResources(m_dir->path() + "/resources");
-    profile.applicationsFolder = m_folder;
-    profile.privilegedTool = m_dir->path() + "/no-privileged-tool";
     m_service = std::make_unique<MoleService>(profile);
     m_model = std::make_unique<UninstallViewModel>();
     m_model->setMoleService(m_service.get());

@@ -2,13 +2,12 @@
 // time.
 #include "appcastroutes.h"
 #include "devserver.h"
+#include "testsupport.h"
 #include "updaterservice.h"
 
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,22 +44,6 @@ public:
     QList<QUrl> opened;
 };
 
-// Accepts connections and never answers: a feed download that hangs.
-class SilentServer : public QTcpServer {
-public:
-    SilentServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                ++connections;
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-    int connections = 0;
-};
-
 AppcastRoutes::Item release(const QString &version, const QString &shortVersion)
 {
     AppcastRoutes::Item item;
@@ -85,9 +68,7 @@ class tst_updater : public QObject {
 public:
     static void initMain()
     {
-        const QString home = sandbox.path();
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            qputenv(name, QFile::encodeName(home + QLatin1Char('/') + QLatin1String(name)));
+        TestSupport::pointHomeAt(sandbox.path());
         QStandardPaths::setTestModeEnabled(true);
     }
 
@@ -120,11 +101,8 @@ private:
 void tst_updater::initTestCase()
 {
     QVERIFY(sandbox.isValid());
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen());
+    m_server = TestSupport::startDevServer();
+    QVERIFY(m_server);
 }
 
 void tst_updater::init()
@@ -366,7 +344,7 @@ void tst_updater::scheduleFollowsTheClockAcrossRestarts()
 
 void tst_updater::neverTwoChecksAtOnce()
 {
-    SilentServer silent;
+    TestSupport::SilentServer silent;
     UpdaterConfiguration hanging =
         configuration(QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(silent.serverPort()));
     hanging.limits.timeout = 300ms;

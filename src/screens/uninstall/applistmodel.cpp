@@ -1,3 +1,4 @@
+// The Uninstall tab's list model: rows, roles and the selection shown on them.
 #include "applistmodel.h"
 
 int AppListModel::rowCount(const QModelIndex &parent) const

@@ -1,3 +1,4 @@
+// Draws a file's desktop icon with QFileIconProvider for the QML image provider.
 #include "fileiconprovider.h"
 
 #include <QAbstractFileIconProvider>

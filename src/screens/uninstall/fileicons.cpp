@@ -1,3 +1,4 @@
+// Registers the file icon provider with the engine and builds the image sources that ask it.
 #include "fileicons.h"
 
 #include "fileiconprovider.h"

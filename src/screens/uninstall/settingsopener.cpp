@@ -1,17 +1,9 @@
+// Hands the Full Disk Access pane's deep link to the workspace, when there is one.
 #include "settingsopener.h"
 
-#include <QDesktopServices>
-#include <utility>
+#include "workspace.h"
 
-namespace {
-
-SettingsOpener::UrlOpener &currentOpener()
-{
-    static SettingsOpener::UrlOpener opener;
-    return opener;
-}
-
-} // namespace
+#include <QUrl>
 
 bool SettingsOpener::open(const QString &deepLink)
 {
@@ -19,14 +11,6 @@ bool SettingsOpener::open(const QString &deepLink)
     if (deepLink.isEmpty() || !url.isValid())
         return false;
     // A pane that does not open leaves the guide as it is: the user still has the steps.
-    if (currentOpener())
-        currentOpener()(url);
-    else
-        QDesktopServices::openUrl(url);
+    Workspace::openUrl(url);
     return true;
-}
-
-SettingsOpener::UrlOpener SettingsOpener::setUrlOpener(UrlOpener opener)
-{
-    return std::exchange(currentOpener(), std::move(opener));
 }

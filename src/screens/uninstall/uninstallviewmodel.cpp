@@ -1,7 +1,7 @@
+// The Uninstall tab's state and actions: listing, search, selection and removal runs.
 #include "uninstallviewmodel.h"
 
 #include "diagnostics.h"
-#include "settingsopener.h"
 
 #include <QLocale>
 
