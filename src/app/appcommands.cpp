@@ -1,3 +1,4 @@
+// The application's own commands, for the menu: About and whether a native menu bar exists.
 #include "appcommands.h"
 
 #include <QApplication>

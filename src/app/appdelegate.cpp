@@ -1,3 +1,4 @@
+// Answers the application's lifecycle: launch, activation and quit, each with its analytics signal.
 #include "appdelegate.h"
 
 #include "appmover.h"
@@ -9,12 +10,6 @@
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
 
-QString AppDelegate::analyticsAppID()
-{
-    const QString fromEnvironment = qEnvironmentVariable("QUENVALE_ANALYTICS_APP_ID");
-    return fromEnvironment.isEmpty() ? QStringLiteral(QUENVALE_ANALYTICS_APP_ID) : fromEnvironment;
-}
-
 void AppDelegate::applicationDidFinishLaunching()
 {
     // Queued first, so the client is configured before any other signal can be sent: every
@@ -22,7 +17,7 @@ void AppDelegate::applicationDidFinishLaunching()
     QMetaObject::invokeMethod(
         this,
         [] {
-            TelemetryService::configure(analyticsAppID());
+            TelemetryService::configure(TelemetryService::applicationIdentifier());
             TelemetryService::send(QStringLiteral("app.launched"));
         },
         Qt::QueuedConnection);

@@ -23,8 +23,6 @@ public:
     void applicationDidBecomeActive();
     void applicationWillTerminate();
 
-    static QString analyticsAppID();
-
 private:
     QPointer<QWindow> m_window;
 };

@@ -1,3 +1,4 @@
+// Light or dark: follows the system palette unless QUENVALE_APPEARANCE forces one.
 #include "appearance.h"
 
 #include <QEvent>

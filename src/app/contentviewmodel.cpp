@@ -1,3 +1,4 @@
+// The root view's state: its two services, the selected tab, the onboarding flag and the gate.
 #include "contentviewmodel.h"
 
 #include "moleservice.h"

@@ -1,3 +1,4 @@
+// What the root view shows, decided from the state of its services; first match wins.
 #include "rootgate.h"
 
 RootGate::Screen RootGate::decide(bool isChecking, bool hasCompletedOnboarding, bool hasUser,

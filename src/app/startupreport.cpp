@@ -1,3 +1,4 @@
+// Reports the first frame and the resident memory on standard output, for the start-up benchmark.
 #include "startupreport.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Where the main window goes at launch: 700 wide, centred, 50 clear above and below.
 #include "windowplacement.h"
 
 #include <QScreen>

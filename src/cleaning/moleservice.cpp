@@ -1,3 +1,5 @@
+// The cleaning service: installation and permission checks, cleaner runs, the inventory and
+// removals.
 #include "moleservice.h"
 
 #include "appinventory.h"
@@ -9,10 +11,10 @@
 #include "uninstaller.h"
 
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <dirent.h>
+#include <qcoro/qcorofuture.h>
 
 using Diagnostics::log;
 
@@ -45,9 +47,11 @@ MoleService::MoleService(QObject *parent) : MoleService(PlatformProfile::current
 MoleService::MoleService(PlatformProfile profile, QObject *parent)
     : QObject(parent), m_profile(std::move(profile))
 {
-    // Runs up to its first suspension here, so the check is already under way (isChecking true)
-    // when the creator first looks: the window shows "Initializing..." from its first frame.
-    runInitialChecks();
+    // Under way from the start, so the window shows "Initializing..." from its first frame. The
+    // checks themselves start from the event loop: a probe that answers at once must not finish
+    // them inside this constructor, before the creator has had a look.
+    setChecking(true);
+    QMetaObject::invokeMethod(this, [this] { runInitialChecks(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MoleService::runInitialChecks()
