@@ -1,0 +1,44 @@
+#!/bin/bash
+# The installed layout: cmake --install into a throwaway prefix, then the installed programs must
+# find the cleaner beside themselves (not in the source tree) and the desktop entry must point at
+# the installed program and icon.
+# Usage: test_install.sh <build dir>
+set -u
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+
+for file in bin/quenvale bin/quenvale-cli share/quenvale/mole/bin/clean.sh; do
+    [ -x "$prefix/$file" ] || fail "$file is missing or cannot run"
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/quenvale.svg" ] || fail "the icon is missing"
+entry=$prefix/share/applications/quenvale.desktop
+grep -qx 'Exec=quenvale' "$entry" || fail "desktop entry does not start quenvale: $(grep '^Exec=' "$entry")"
+grep -qx 'Icon=quenvale' "$entry" || fail "desktop entry does not name the icon"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "desktop entry does not validate"
+fi
+
+# A preview in a sandbox home through the installed command line program.
+home=$work/home
+mkdir -p "$home/.cache/someapp" "$home/.config" "$home/.local/share" "$home/.local/state"
+head -c 100000 /dev/zero >"$home/.cache/someapp/blob"
+output=$(env -i PATH=/usr/bin:/bin HOME="$home" XDG_CACHE_HOME="$home/.cache" \
+    XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_STATE_HOME="$home/.local/state" QT_QPA_PLATFORM=offscreen \
+    "$prefix/bin/quenvale-cli" preview --verbose 2>&1)
+echo "$output" | grep -qF "✅ Found clean.sh at: $prefix/share/quenvale/mole/bin/clean.sh" ||
+    fail "the installed program did not use its own cleaner: $(echo "$output" | grep 'clean.sh' | head -3)"
+echo "$output" | grep -qF "someapp" || fail "the preview did not list the sandbox cache"
+[ -f "$home/.cache/someapp/blob" ] || fail "the preview removed a file"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "install layout: all checks passed"
