@@ -223,11 +223,12 @@ void tst_journey::firstStartShowsInitializingThenOnboarding()
 
 void tst_journey::onboardingPreviewsAndGetsStarted()
 {
-    // Through the story pages to the page that previews this computer.
-    for (int page = 0; page < 10 && !find(QAccessible::Button, "Get Started"); ++page) {
+    // Through the story pages, one at a time, to the last page, which previews this computer.
+    for (int page = 1; page < 5; ++page) {
+        QVERIFY(waitFor(QAccessible::ProgressBar, QString("Page %1 of 5").arg(page)));
         QVERIFY(press(QAccessible::Button, "Next"));
-        QTest::qWait(400);
     }
+    QVERIFY(waitFor(QAccessible::ProgressBar, "Page 5 of 5"));
     QVERIFY(waitFor(QAccessible::Button, "Get Started"));
     // The preview ran on the fixture: everything it found, and no more.
     QVERIFY(waitFor(QAccessible::StaticText, "4 items can be cleaned"));
