@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -79,7 +80,12 @@ void tst_journey::initTestCase()
     // The session store must never reach the keyring of the person running the tests: without a
     // bus it keeps the session in memory.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home(".run/no-bus")));
-    qputenv("QUENVALE_APPEARANCE", "light");
+    // On a real display the graphics stack keeps shader caches in the cache folder the cleaner
+    // empties; they go elsewhere, so the cleaner finds exactly the fixture below.
+    qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(home(".run/mesa")));
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    if (!qEnvironmentVariableIsSet("QUENVALE_APPEARANCE"))
+        qputenv("QUENVALE_APPEARANCE", "light");
 
     DevServerOptions options;
     options.port = 0;
@@ -192,8 +198,6 @@ void tst_journey::screenshot(const QString &name, int settleMs)
     // Let bindings and animations settle before the picture.
     if (settleMs > 0)
         QTest::qWait(settleMs);
-    else
-        QCoreApplication::sendPostedEvents(); // lay the window out, nothing more
     const QString file = QString("%1/%2-%3.png")
                              .arg(m_screenshots)
                              .arg(QDir(m_screenshots).count() - 1, 2, 10, QChar('0'))
@@ -213,7 +217,11 @@ void tst_journey::firstStartShowsInitializingThenOnboarding()
 {
     // Before the event loop has run once: the checks have only just started.
     QVERIFY(find(QAccessible::StaticText, "Initializing..."));
-    screenshot("initializing", 0);
+    // The first frame on screen, whatever it shows by then (the checks take milliseconds); a
+    // picture taken before it would show the scene before its first layout pass.
+    QSignalSpy firstFrame(m_session->window(), &QQuickWindow::frameSwapped);
+    QVERIFY(firstFrame.wait(kSlow));
+    screenshot("first-frame", 0);
 
     QVERIFY(waitFor(QAccessible::Button, "Next"));
     QVERIFY(!find(QAccessible::StaticText, "Initializing..."));
