@@ -51,6 +51,8 @@ Item {
             font.pixelSize: 13
             color: Theme.secondaryText
             wrapMode: Text.Wrap
+            // The row itself announces the message; once is enough.
+            Accessible.ignored: true
         }
     }
 }
