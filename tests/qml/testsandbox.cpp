@@ -252,9 +252,5 @@ bool TestSandbox::doAccessibleAction(QQuickItem *item, int role, const QString &
         actionName = QAccessibleActionInterface::toggleAction();
     QAccessibleInterface *element =
         item ? AccessibilityAudit::find(item->window(), QAccessible::Role(role), name) : nullptr;
-    QAccessibleActionInterface *actions = element ? element->actionInterface() : nullptr;
-    if (actionName.isEmpty() || !actions || !actions->actionNames().contains(actionName))
-        return false;
-    actions->doAction(actionName);
-    return true;
+    return !actionName.isEmpty() && AccessibilityAudit::perform(element, actionName);
 }

@@ -292,6 +292,15 @@ QAccessibleInterface *find(QWindow *window, QAccessible::Role role, const QStrin
     return top ? findIn(top, role, name, 0) : nullptr;
 }
 
+bool perform(QAccessibleInterface *element, const QString &action)
+{
+    QAccessibleActionInterface *actions = element ? element->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
+}
+
 QStringList describe(QWindow *window)
 {
     QAccessible::setActive(true);

@@ -19,6 +19,10 @@ QStringList problems(QQuickItem *root);
 // belongs to Qt's accessibility cache: do not delete it.
 QAccessibleInterface *find(QWindow *window, QAccessible::Role role, const QString &name);
 
+// Does to the element what assistive technology does: the named action (for instance
+// QAccessibleActionInterface::pressAction()) when the element offers it. False when it does not.
+bool perform(QAccessibleInterface *element, const QString &action);
+
 // The shown part of the window's accessible tree, one "role name" line per element, indented by
 // depth: what a failure message shows instead of a bare "not found".
 QStringList describe(QWindow *window);

@@ -87,14 +87,11 @@ void tst_journey::initTestCase()
     if (!qEnvironmentVariableIsSet("QUENVALE_APPEARANCE"))
         qputenv("QUENVALE_APPEARANCE", "light");
 
-    DevServerOptions options;
-    options.port = 0;
-    options.printCodes = false;
-    m_server = std::make_unique<DevServer>(options);
-    QVERIFY(m_server->listen().has_value());
+    m_server = startDevServer();
+    QVERIFY(m_server);
     const QByteArray base = m_server->baseUrl().toString().toUtf8();
     qputenv("QUENVALE_BACKEND_URL", base);
-    qputenv("QUENVALE_BACKEND_API_KEY", options.apiKey.toUtf8());
+    qputenv("QUENVALE_BACKEND_API_KEY", m_server->options().apiKey.toUtf8());
     qputenv("QUENVALE_ANALYTICS_URL", base + "/v2/");
     qputenv("QUENVALE_UPDATE_FEED_URL", base + "/appcast.xml");
 
@@ -168,16 +165,10 @@ bool tst_journey::press(QAccessible::Role role, const QString &name, int timeout
                              << AccessibilityAudit::describe(m_session->window()).join('\n');
         return false;
     }
-    QAccessibleActionInterface *actions = control->actionInterface();
-    if (!actions)
-        return false;
-    const QString action = role == QAccessible::CheckBox
-                               ? QAccessibleActionInterface::toggleAction()
-                               : QAccessibleActionInterface::pressAction();
-    actions->doAction(actions->actionNames().contains(action)
-                          ? action
-                          : QAccessibleActionInterface::pressAction());
-    return true;
+    // A check box is toggled where it offers that, pressed otherwise.
+    return (role == QAccessible::CheckBox &&
+            AccessibilityAudit::perform(control, QAccessibleActionInterface::toggleAction())) ||
+           AccessibilityAudit::perform(control, QAccessibleActionInterface::pressAction());
 }
 
 // Focuses a text field found by its name and types into it with the keyboard.
