@@ -199,8 +199,7 @@ void tst_journey::screenshot(const QString &name, int settleMs)
 // Every control on screen can be told apart by a screen reader.
 void tst_journey::expectEveryControlNamed()
 {
-    const QStringList problems =
-        AccessibilityAudit::problems(m_session->window()->contentItem());
+    const QStringList problems = AccessibilityAudit::problems(m_session->window()->contentItem());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
