@@ -49,8 +49,6 @@ public:
     // Ends every session of the user, on all devices, and forgets the stored one.
     QCoro::Task<std::expected<void, Error>> signOut();
 
-    const BackendConfig &config() const { return m_config; }
-
 signals:
     void refreshFinished();
 

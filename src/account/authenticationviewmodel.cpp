@@ -86,7 +86,7 @@ void AuthenticationViewModel::editCode(const QString &text)
     const QString filtered = filteredCode(text);
     setCode(filtered);
     // In a task of its own, after the field has finished handling the keystroke or paste.
-    if (characterCount(filtered) == codeLength)
+    if (hasFullCode())
         QMetaObject::invokeMethod(this, &AuthenticationViewModel::verify, Qt::QueuedConnection);
 }
 
@@ -139,7 +139,7 @@ QCoro::Task<> AuthenticationViewModel::verifyCode()
 {
     if (!m_service)
         co_return;
-    if (characterCount(m_code) != codeLength) {
+    if (!hasFullCode()) {
         setErrorMessage(QStringLiteral("Please enter a 6-digit code"));
         co_return;
     }

@@ -1,23 +1,9 @@
 // Where the account backend lives and the key that identifies the project to it.
 #include "backendconfig.h"
 
-#include <QHostAddress>
+#include "serviceaddress.h"
 
 namespace {
-
-QString setting(const char *variable, const char *compiledIn)
-{
-    const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QString::fromUtf8(compiledIn) : value;
-}
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 Error configurationError(const QString &description)
 {
@@ -28,8 +14,10 @@ Error configurationError(const QString &description)
 
 BackendConfig BackendConfig::compiledIn()
 {
-    return BackendConfig{QUrl(setting("QUENVALE_BACKEND_URL", QUENVALE_BACKEND_URL)),
-                         setting("QUENVALE_BACKEND_API_KEY", QUENVALE_BACKEND_API_KEY)};
+    return BackendConfig{QUrl(ServiceAddress::configured("QUENVALE_BACKEND_URL",
+                                                         QStringLiteral(QUENVALE_BACKEND_URL))),
+                         ServiceAddress::configured("QUENVALE_BACKEND_API_KEY",
+                                                    QStringLiteral(QUENVALE_BACKEND_API_KEY))};
 }
 
 std::optional<Error> BackendConfig::problem() const
@@ -40,7 +28,7 @@ std::optional<Error> BackendConfig::problem() const
         return configurationError(
             QStringLiteral("The account server address \"%1\" is not a valid web address.")
                 .arg(baseUrl.toString()));
-    if (scheme == QStringLiteral("http") && !isLoopbackHost(baseUrl.host()))
+    if (scheme == QStringLiteral("http") && !ServiceAddress::isLoopbackHost(baseUrl.host()))
         return configurationError(
             QStringLiteral(
                 "The account server address %1 uses plain http; only https is allowed for a "

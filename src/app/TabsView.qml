@@ -9,8 +9,9 @@ Item {
     required property ContentViewModel model
 
     readonly property var tabs: [
-        { label: "Clean", symbol: "sparkles" },
-        { label: "Uninstall", symbol: "trash" },
+        // The same names the tab changes are reported with.
+        { label: model.screenNames[0], symbol: "sparkles" },
+        { label: model.screenNames[1], symbol: "trash" },
         { label: model.screenNames[2], symbol: "star" }
     ]
 

@@ -29,7 +29,6 @@ ContentViewModel::ContentViewModel(MoleService *moleService, SupabaseService *su
             &ContentViewModel::updateScreen);
     connect(this, &ContentViewModel::hasCompletedOnboardingChanged, this,
             &ContentViewModel::updateScreen);
-    m_screen = RootGate::Initializing; // forces the first computation to notify
     updateScreen();
 }
 

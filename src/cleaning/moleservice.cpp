@@ -51,7 +51,8 @@ MoleService::MoleService(PlatformProfile profile, QObject *parent)
     // checks themselves start from the event loop: a probe that answers at once must not finish
     // them inside this constructor, before the creator has had a look.
     setChecking(true);
-    QMetaObject::invokeMethod(this, [this] { runInitialChecks(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runInitialChecks(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MoleService::runInitialChecks()
@@ -93,15 +94,10 @@ QCoro::Task<> MoleService::checkInstallation()
     const std::optional<QString> script = cleanScriptPath();
     bool installed = false;
     if (script) {
-        // File system calls can stall on a slow disk; they run off the main thread.
-        const QString path = *script;
-        QFuture<bool> probe = QtConcurrent::run([path] {
-            const QFileInfo info(path);
-            return info.isFile() && info.isExecutable();
-        });
-        installed = co_await probe;
-        if (!self)
-            co_return;
+        // Finding the script has just looked at this file on this thread; asking whether it can
+        // run costs no more than that did.
+        const QFileInfo info(*script);
+        installed = info.isFile() && info.isExecutable();
     }
     if (!installed) {
         // The script is there but cannot run: a separately installed cleaner still counts.

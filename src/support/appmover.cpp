@@ -14,12 +14,6 @@
 
 namespace {
 
-std::optional<PlatformProfile> &profileOverride()
-{
-    static std::optional<PlatformProfile> value;
-    return value;
-}
-
 AppMover::Seams &seams()
 {
     static AppMover::Seams value = AppMover::defaultSeams();
@@ -127,11 +121,6 @@ AppMover::Seams AppMover::defaultSeams()
     return defaults;
 }
 
-void AppMover::setProfile(std::optional<PlatformProfile> profile)
-{
-    profileOverride() = std::move(profile);
-}
-
 void AppMover::setSeams(Seams newSeams)
 {
     seams() = std::move(newSeams);
@@ -139,7 +128,8 @@ void AppMover::setSeams(Seams newSeams)
 
 PlatformProfile AppMover::profile()
 {
-    return profileOverride().value_or(PlatformProfile::current());
+    // Tests put theirs in place with PlatformProfile::setOverride().
+    return PlatformProfile::current();
 }
 
 QString AppMover::sourcePath()
@@ -170,9 +160,10 @@ bool AppMover::isRunningFromTemporaryLocation()
 void AppMover::offerMoveIfNeeded()
 {
     // Without a bundle of its own (a program run from a build tree, say) there is nothing to move.
-    if (sourcePath().isEmpty() || !isRunningFromTemporaryLocation())
+    const QString source = sourcePath();
+    if (source.isEmpty() || !isRunningFromTemporaryLocation())
         return;
-    if (sourcePath().startsWith(profile().applicationsFolder + '/'))
+    if (source.startsWith(profile().applicationsFolder + '/'))
         return;
     seams().later(0, [] { showMovePrompt(); });
 }

@@ -38,8 +38,7 @@ public:
 
     static QString destinationPath();
 
-    // Tests: the profile to use instead of the platform's, and the seams.
-    static void setProfile(std::optional<PlatformProfile> profile);
+    // Tests: the seams (the profile comes from PlatformProfile::setOverride()).
     static void setSeams(Seams seams);
     static Seams defaultSeams();
 

@@ -75,14 +75,16 @@ QString operatingSystemName()
 #endif
 }
 
-QJsonObject defaultPayload()
+// What every signal carries; built once, as the system version is read from a file.
+const QJsonObject &defaultPayload()
 {
-    return QJsonObject{
+    static const QJsonObject payload{
         {QStringLiteral("TelemetryDeck.AppInfo.version"), QStringLiteral(QUENVALE_VERSION)},
         {QStringLiteral("TelemetryDeck.Device.operatingSystem"), operatingSystemName()},
         {QStringLiteral("TelemetryDeck.Device.systemVersion"), QSysInfo::productVersion()},
         {QStringLiteral("TelemetryDeck.SDK.name"), QStringLiteral("QuenvaleTelemetry")},
     };
+    return payload;
 }
 
 QString testModeText()

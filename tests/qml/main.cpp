@@ -1,8 +1,7 @@
 // Runs the Qt Quick tests against the application's own QML module.
+#include "appsession.h"
 #include "testsandbox.h"
 
-#include <QFontDatabase>
-#include <QQuickStyle>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest>
@@ -15,13 +14,8 @@ public slots:
     void applicationAvailable()
     {
         TestSandbox::enterSandbox();
-        // The controls look as they do in the application.
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-        QCoreApplication::setOrganizationName(QStringLiteral("Quenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Quenvale"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(QUENVALE_VERSION));
-        QFontDatabase::addApplicationFont(
-            QStringLiteral(":/quenvale/fonts/MaterialIcons-Regular.ttf"));
+        // Names, icon font and controls style as in the application.
+        AppSession::configureApplication();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

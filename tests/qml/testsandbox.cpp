@@ -94,22 +94,12 @@ QString TestSandbox::applicationsDir() const
 
 void TestSandbox::writeCleanScript(const QString &body)
 {
-    const QString path = resourcesDir() + "/clean.sh";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write("#!/bin/sh\n" + body.toUtf8() + "\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestSupport::writeScript(resourcesDir() + "/clean.sh", body.toUtf8() + "\n");
 }
 
 void TestSandbox::makeFile(const QString &path, int bytes)
 {
-    const QString full = QDir(home()).filePath(path);
-    QDir().mkpath(QFileInfo(full).absolutePath());
-    QFile file(full);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QByteArray(bytes, 'x'));
+    TestSupport::makeFile(QDir(home()).filePath(path), bytes);
 }
 
 bool TestSandbox::exists(const QString &path) const

@@ -38,7 +38,7 @@ void tst_appmover::init()
 
 void tst_appmover::cleanup()
 {
-    AppMover::setProfile(std::nullopt);
+    PlatformProfile::setOverride(std::nullopt);
     AppMover::setSeams(AppMover::defaultSeams());
     m_home.reset();
 }
@@ -89,7 +89,7 @@ void tst_appmover::offersOnlyFromTemporaryPlaces()
 {
     QFETCH(QString, bundle);
     bundle.replace("~", m_home->path());
-    AppMover::setProfile(profileRunningFrom(bundle));
+    PlatformProfile::setOverride(profileRunningFrom(bundle));
     Recorder recorder;
     recorder.answers = {1}; // "Don't Move"
     install(recorder);
@@ -143,7 +143,7 @@ void tst_appmover::moves()
     QFETCH(bool, blockApplications);
     const QString source = m_home->path() + "/Downloads/Quenvale.app";
     writeScript(source + "/Contents/MacOS/Quenvale", "echo new\n");
-    AppMover::setProfile(profileRunningFrom(source));
+    PlatformProfile::setOverride(profileRunningFrom(source));
     const QString destination = AppMover::destinationPath();
     QCOMPARE(destination, m_home->path() + "/Applications/Quenvale.app");
     if (olderCopy)

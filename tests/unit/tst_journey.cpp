@@ -77,6 +77,8 @@ private:
 void tst_journey::initTestCase()
 {
     m_home = std::make_unique<SandboxHome>();
+    // What main() sets before its window: names (they place the settings), icon font, style.
+    AppSession::configureApplication();
     // The session store must never reach the keyring of the person running the tests: without a
     // bus it keeps the session in memory.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home(".run/no-bus")));

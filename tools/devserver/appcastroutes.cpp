@@ -48,7 +48,7 @@ QHttpServerResponse AppcastRoutes::feed()
 {
     ++m_requestCount;
     return QHttpServerResponse(QByteArrayLiteral("application/rss+xml; charset=utf-8"),
-                               m_rawFeed.value_or(feedFor(m_items)));
+                               m_rawFeed ? *m_rawFeed : feedFor(m_items));
 }
 
 QByteArray AppcastRoutes::feedFor(const QList<Item> &items)

@@ -40,8 +40,6 @@ public:
     // The same rows, some now selected or not: only their look changes.
     void setSelection(const QSet<QUuid> &selected);
 
-    const QList<Row> &rows() const { return m_rows; }
-
 signals:
     void countChanged();
 

@@ -1,11 +1,9 @@
 // Draws a file's desktop icon with QFileIconProvider for the QML image provider.
 #include "fileiconprovider.h"
 
-#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <memory>
 
 namespace {
 
@@ -38,10 +36,11 @@ QPixmap FileIconProvider::requestPixmap(const QString &id, QSize *size, const QS
 {
     // Icons are drawn on the main thread (pixmap providers are asked there), as the providers
     // require.
-    const std::unique_ptr<QAbstractFileIconProvider> provider = makeProvider();
-    QIcon icon = provider->icon(QFileInfo(pathForId(id)));
+    if (!m_provider)
+        m_provider = makeProvider();
+    QIcon icon = m_provider->icon(QFileInfo(pathForId(id)));
     if (icon.isNull())
-        icon = provider->icon(QAbstractFileIconProvider::File);
+        icon = m_provider->icon(QAbstractFileIconProvider::File);
     const QSize wanted = requestedSize.isValid() ? requestedSize : QSize(64, 64);
     QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(wanted);
     if (pixmap.isNull()) {

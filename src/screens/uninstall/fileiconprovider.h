@@ -1,7 +1,9 @@
 // Draws the desktop's icon for a file path: the image provider behind FileIcons.
 #pragma once
 
+#include <QAbstractFileIconProvider>
 #include <QQuickImageProvider>
+#include <memory>
 
 class FileIconProvider : public QQuickImageProvider {
 public:
@@ -13,4 +15,8 @@ public:
 
     static QString idForPath(const QString &path);
     static QString pathForId(const QString &id);
+
+private:
+    // Made at the first request, once the kind of application object is known for certain.
+    std::unique_ptr<QAbstractFileIconProvider> m_provider;
 };
