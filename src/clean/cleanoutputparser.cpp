@@ -1,4 +1,4 @@
-// Parses a cleaner run's whole output into the totals and categories of a CleanResult.
+// Parses a cleaner run's whole output into the totals and the summary text of a CleanResult.
 #include "cleanoutputparser.h"
 
 #include "diagnostics.h"
@@ -12,6 +12,9 @@ namespace CleanOutputParser {
 namespace {
 
 const QString noSummary = QStringLiteral("0KB");
+constexpr qsizetype itemsPerCategory = 5;
+constexpr qsizetype categoriesShown = 10;
+constexpr int bulletLines = 20;
 
 QString trimSpacesAndTabs(const QString &text)
 {
@@ -25,17 +28,54 @@ QString trimSpacesAndTabs(const QString &text)
     return text.mid(start, end - start);
 }
 
-QStringList strippedLines(QString output)
+// Calls onLine with every line of the output, colour escapes removed. Lines end at a line feed
+// only (a carriage return before it is dropped): a file name may hold any other separator, and
+// a name must never be able to start a line of its own.
+template <typename Handler> void forEachLine(QByteArrayView output, Handler &&onLine)
 {
     static const QRegularExpression escapes(QStringLiteral("\x1b\\[[0-9;]*[mGKHJF]"));
     static const QRegularExpression octalEscapes(QStringLiteral("\\033\\[[0-9;]*[mGKHJF]"));
     static const QRegularExpression orphanedEscapes(QStringLiteral("\\[[0-9;]*m"));
-    output.remove(escapes);
-    output.remove(octalEscapes);
-    output.remove(orphanedEscapes);
-    static const QRegularExpression newline(
-        QStringLiteral("[\\n\\r\\x{0b}\\x{0c}\\x{85}\\x{2028}\\x{2029}]"));
-    return output.split(newline);
+    qsizetype start = 0;
+    while (start <= output.size()) {
+        qsizetype end = output.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = output.size();
+        qsizetype length = end - start;
+        if (length > 0 && output.at(end - 1) == '\r')
+            --length;
+        QString line = QString::fromUtf8(output.sliced(start, length));
+        // Most lines hold no escape at all; the expressions only run where one may be.
+        if (line.contains(QLatin1Char('['))) {
+            line.remove(escapes);
+            line.remove(octalEscapes);
+            line.remove(orphanedEscapes);
+        }
+        onLine(line);
+        if (last)
+            break;
+        start = end + 1;
+    }
+}
+
+bool isItemLine(const QString &line)
+{
+    return line.startsWith(QStringLiteral("✓")) || line.startsWith(QStringLiteral("→"));
+}
+
+// Lines that carry a name from the disk: none of them can be a banner or a summary, whatever
+// the name says.
+bool carriesAName(const QString &line)
+{
+    return isItemLine(line) || line.startsWith(QStringLiteral("▶")) ||
+           line.startsWith(QStringLiteral("📁")) || line.contains(QStringLiteral("◎"));
+}
+
+bool isBanner(const QString &line)
+{
+    return !carriesAName(line) && (line.contains(QLatin1String("CLEANUP COMPLETE")) ||
+                                   line.contains(QLatin1String("DRY RUN COMPLETE")));
 }
 
 QString beforeFirstBar(const QString &line)
@@ -49,106 +89,151 @@ struct Summary {
     int count = 0;
 };
 
-Summary readSummary(const QStringList &lines)
+void readSummaryLine(const QString &line, Summary &summary)
 {
     static const QRegularExpression sizePattern(QStringLiteral("[0-9]+\\.?[0-9]*\\s*[KMGT]?B"));
     static const QRegularExpression countPattern(QStringLiteral("[0-9,]+"));
-    Summary summary;
-    log(QStringLiteral("🔍 DEBUG: Searching for space and files info..."));
-    for (const QString &rawLine : lines) {
-        const QString line = trimSpacesAndTabs(rawLine);
-        if (line.contains(QLatin1String("freed")) || line.contains(QLatin1String("cleaned")) ||
-            line.contains(QLatin1String("Files")) || line.contains(QLatin1String("Space")))
-            log(QStringLiteral("📝 DEBUG line: ") + line);
-        if (line.contains(QLatin1String("freed:")) && !line.contains(QLatin1String("Nothing"))) {
-            const auto match = sizePattern.match(beforeFirstBar(line));
-            if (match.hasMatch()) {
-                summary.space = match.captured(0).remove(QLatin1Char(' '));
-                log(QStringLiteral("✅ Found space saved from summary: ") + summary.space);
-            }
-        }
-        if (line.contains(QLatin1String("Files cleaned:"))) {
-            const QString head = beforeFirstBar(line);
-            const qsizetype at = head.indexOf(QLatin1String("Files cleaned:"));
-            if (at >= 0) {
-                const QString rest = head.mid(at + 14).trimmed();
-                const auto match = countPattern.match(rest);
-                if (match.hasMatch()) {
-                    bool ok = false;
-                    const int count =
-                        match.captured(0).remove(QLatin1Char(',')).trimmed().toInt(&ok);
-                    if (ok) {
-                        summary.count = count;
-                        log(QStringLiteral("✅ Found files cleaned from summary: ") +
-                            QString::number(count));
-                    }
-                }
-            }
+    if (line.contains(QLatin1String("freed")) || line.contains(QLatin1String("cleaned")) ||
+        line.contains(QLatin1String("Files")) || line.contains(QLatin1String("Space")))
+        log(QStringLiteral("📝 DEBUG line: ") + line);
+    if (line.contains(QLatin1String("freed:")) && !line.contains(QLatin1String("Nothing"))) {
+        const auto match = sizePattern.match(beforeFirstBar(line));
+        if (match.hasMatch()) {
+            summary.space = match.captured(0).remove(QLatin1Char(' '));
+            log(QStringLiteral("✅ Found space saved from summary: ") + summary.space);
         }
     }
+    if (!line.contains(QLatin1String("Files cleaned:")))
+        return;
+    const QString head = beforeFirstBar(line);
+    const qsizetype at = head.indexOf(QLatin1String("Files cleaned:"));
+    if (at < 0)
+        return;
+    const auto match = countPattern.match(head.mid(at + 14).trimmed());
+    if (!match.hasMatch())
+        return;
+    bool ok = false;
+    const int count = match.captured(0).remove(QLatin1Char(',')).trimmed().toInt(&ok);
+    if (ok) {
+        summary.count = count;
+        log(QStringLiteral("✅ Found files cleaned from summary: ") + QString::number(count));
+    }
+}
+
+// The summary is the script's own closing block: only lines after its last banner count, so
+// nothing printed earlier (a folder named "Space freed: 99 TB", say) can set the totals.
+Summary readSummary(QByteArrayView output)
+{
+    Summary summary;
+    log(QStringLiteral("🔍 DEBUG: Searching for space and files info..."));
+    QStringList afterBanner;
+    bool bannerSeen = false;
+    forEachLine(output, [&](const QString &rawLine) {
+        const QString line = trimSpacesAndTabs(rawLine);
+        if (isBanner(line)) {
+            bannerSeen = true;
+            afterBanner.clear();
+        } else if (bannerSeen && !carriesAName(line)) {
+            afterBanner.append(line);
+        }
+    });
+    for (const QString &line : std::as_const(afterBanner))
+        readSummaryLine(line, summary);
     log(QStringLiteral("📊 Parsed from summary - Space: ") + summary.space +
         QStringLiteral(", Items: ") + QString::number(summary.count));
     return summary;
 }
 
-QList<CleanCategory> readCategories(const QStringList &lines)
+struct Ranked {
+    double gigabytes;
+    qsizetype order;
+    CleanItem item;
+};
+
+// A category as the summary needs it: its total and its largest items, not every item, so a
+// run that lists a million entries costs no more than one that lists a hundred.
+struct CategoryTally {
+    QString name;
+    qsizetype itemCount = 0;
+    double totalGB = 0;
+    QList<Ranked> largest;
+
+    void add(CleanItem item)
+    {
+        const double gigabytes = sizeToGB(item.size);
+        totalGB += gigabytes;
+        const qsizetype order = itemCount++;
+        // Ties keep the order of the output, as a stable sort of every item would.
+        auto at = std::find_if(largest.begin(), largest.end(),
+                               [&](const Ranked &r) { return r.gigabytes < gigabytes; });
+        if (at == largest.end() && largest.size() >= itemsPerCategory)
+            return;
+        largest.insert(at, Ranked{gigabytes, order, std::move(item)});
+        if (largest.size() > itemsPerCategory)
+            largest.removeLast();
+    }
+};
+
+struct Categories {
+    QList<CategoryTally> saved;
+    QStringList firstItemLines;
+};
+
+Categories readCategories(QByteArrayView output)
 {
     static const QRegularExpression sizeAtEnd(QStringLiteral("\\([^)]+\\)$"));
-    QList<CleanCategory> categories;
-    CleanCategory current;
+    Categories result;
+    CategoryTally current;
     auto saveCurrent = [&](const QString &message) {
-        if (current.name.isEmpty() || current.items.isEmpty())
+        if (current.name.isEmpty() || current.itemCount == 0)
             return;
-        categories.append(current);
-        log(message + current.name + QStringLiteral(" with ") +
-            QString::number(current.items.size()) + QStringLiteral(" items"));
+        log(message + current.name + QStringLiteral(" with ") + QString::number(current.itemCount) +
+            QStringLiteral(" items"));
+        result.saved.append(std::move(current));
     };
 
     log(QStringLiteral("🔍 DEBUG: Parsing categories and items..."));
-    for (const QString &rawLine : lines) {
+    forEachLine(output, [&](const QString &rawLine) {
         const QString line = trimSpacesAndTabs(rawLine);
         if (line.startsWith(QStringLiteral("▶"))) {
             saveCurrent(QStringLiteral("✅ Saved category: "));
-            current = {QString(line).remove(QStringLiteral("▶")).trimmed(), {}};
+            current = CategoryTally{};
+            current.name = QString(line).remove(QStringLiteral("▶")).trimmed();
             log(QStringLiteral("📁 New category: ") + current.name);
-        } else if (line.startsWith(QStringLiteral("✓")) || line.startsWith(QStringLiteral("→"))) {
-            const QString text =
-                QString(line).remove(QStringLiteral("✓")).remove(QStringLiteral("→")).trimmed();
-            const auto match = sizeAtEnd.match(text);
-            if (!match.hasMatch())
-                continue;
-            CleanItem item;
-            item.name = text.left(match.capturedStart()).trimmed();
-            item.size = match.captured(0)
-                            .remove(QLatin1Char('('))
-                            .remove(QLatin1Char(')'))
-                            .remove(QLatin1String(" dry"))
-                            .trimmed();
-            current.items.append(item);
-            log(QStringLiteral("  ✓ Item: ") + item.name + QStringLiteral(" - ") + item.size);
+            return;
         }
-    }
+        if (!isItemLine(line))
+            return;
+        if (result.firstItemLines.size() < bulletLines)
+            result.firstItemLines.append(rawLine.trimmed());
+        const QString text =
+            QString(line).remove(QStringLiteral("✓")).remove(QStringLiteral("→")).trimmed();
+        const auto match = sizeAtEnd.match(text);
+        if (!match.hasMatch())
+            return;
+        CleanItem item;
+        item.name = text.left(match.capturedStart()).trimmed();
+        item.size = match.captured(0)
+                        .remove(QLatin1Char('('))
+                        .remove(QLatin1Char(')'))
+                        .remove(QLatin1String(" dry"))
+                        .trimmed();
+        log(QStringLiteral("  ✓ Item: ") + item.name + QStringLiteral(" - ") + item.size);
+        current.add(std::move(item));
+    });
     saveCurrent(QStringLiteral("✅ Saved last category: "));
-    log(QStringLiteral("📊 Total categories found: ") + QString::number(categories.size()));
-    return categories;
+    log(QStringLiteral("📊 Total categories found: ") + QString::number(result.saved.size()));
+    return result;
 }
 
-double categoryGB(const CleanCategory &category)
-{
-    double total = 0;
-    for (const CleanItem &item : category.items)
-        total += sizeToGB(item.size);
-    return total;
-}
-
-void computeTotals(const QList<CleanCategory> &categories, Summary &summary)
+void computeTotals(const QList<CategoryTally> &categories, Summary &summary)
 {
     log(QStringLiteral("⚠️ No summary found, calculating totals from parsed items..."));
     double total = 0;
-    int count = 0;
-    for (const CleanCategory &category : categories) {
-        total += categoryGB(category);
-        count += int(category.items.size());
+    qsizetype count = 0;
+    for (const CategoryTally &category : categories) {
+        total += category.totalGB;
+        count += category.itemCount;
     }
     if (total >= 1)
         summary.space = QString::asprintf("%.2fGB", total);
@@ -156,68 +241,49 @@ void computeTotals(const QList<CleanCategory> &categories, Summary &summary)
         summary.space = QString::asprintf("%.1fMB", total * 1024);
     else
         summary.space = QString::asprintf("%.0fKB", total * 1024 * 1024);
-    summary.count = count;
+    summary.count = int(count);
     log(QStringLiteral("✅ Calculated totals - Space: ") + summary.space +
         QStringLiteral(", Items: ") + QString::number(count));
 }
 
-// Sizes are read once per item here: a run over a large cache can list hundreds of thousands of
-// items, and re-reading them inside the sort comparisons would make the summary take seconds.
-QString summaryText(const QList<CleanCategory> &categories)
+QString summaryText(const QList<CategoryTally> &categories)
 {
-    struct Ranked {
-        const CleanCategory *category;
-        double totalGB;
-    };
-    QList<Ranked> ranked;
+    QList<const CategoryTally *> ranked;
     ranked.reserve(categories.size());
-    for (const CleanCategory &category : categories)
-        ranked.append({&category, categoryGB(category)});
+    for (const CategoryTally &category : categories)
+        ranked.append(&category);
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Ranked &a, const Ranked &b) { return a.totalGB > b.totalGB; });
+                     [](const auto *a, const auto *b) { return a->totalGB > b->totalGB; });
 
     QString text;
-    for (qsizetype i = 0; i < std::min<qsizetype>(ranked.size(), 10); ++i) {
-        if (ranked.at(i).totalGB < 0.1)
+    for (qsizetype i = 0; i < std::min(ranked.size(), categoriesShown); ++i) {
+        const CategoryTally &category = *ranked.at(i);
+        if (category.totalGB < 0.1)
             continue;
-        const CleanCategory &category = *ranked.at(i).category;
-        QList<std::pair<double, const CleanItem *>> items;
-        items.reserve(category.items.size());
-        for (const CleanItem &item : category.items)
-            items.append({sizeToGB(item.size), &item});
-        std::stable_sort(items.begin(), items.end(),
-                         [](const auto &a, const auto &b) { return a.first > b.first; });
-
         text += QStringLiteral("\n📁 ") + category.name + QStringLiteral("\n");
-        for (qsizetype j = 0; j < std::min<qsizetype>(items.size(), 5); ++j)
-            text += QStringLiteral("   • ") + items.at(j).second->name + QStringLiteral(" - ") +
-                    items.at(j).second->size + QStringLiteral("\n");
-        if (items.size() > 5)
-            text += QStringLiteral("   ... and ") + QString::number(items.size() - 5) +
+        for (const Ranked &entry : category.largest)
+            text += QStringLiteral("   • ") + entry.item.name + QStringLiteral(" - ") +
+                    entry.item.size + QStringLiteral("\n");
+        if (category.itemCount > itemsPerCategory)
+            text += QStringLiteral("   ... and ") +
+                    QString::number(category.itemCount - itemsPerCategory) +
                     QStringLiteral(" more items\n");
     }
     return text;
 }
 
-QString bulletFallback(const QStringList &lines)
+QString bulletFallback(const QStringList &itemLines)
 {
     log(QStringLiteral("⚠️ No categories parsed, showing basic summary"));
     QString text;
-    int appended = 0;
-    for (const QString &rawLine : lines) {
-        const QString line = rawLine.trimmed();
-        if (!line.startsWith(QStringLiteral("✓")) && !line.startsWith(QStringLiteral("→")))
-            continue;
+    for (const QString &line : itemLines)
         text += QString(line)
                     .replace(QStringLiteral("✓"), QStringLiteral("•"))
                     .replace(QStringLiteral("→"), QStringLiteral("•"))
                     .trimmed() +
                 QStringLiteral("\n");
-        if (++appended == 20) {
-            text += QStringLiteral("... and more items\n");
-            break;
-        }
-    }
+    if (itemLines.size() == bulletLines)
+        text += QStringLiteral("... and more items\n");
     return text;
 }
 
@@ -244,19 +310,31 @@ double sizeToGB(const QString &size)
     return value;
 }
 
-CleanResult parse(const QString &output)
+qsizetype textLength(QByteArrayView utf8)
+{
+    qsizetype length = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            ++length;
+        if (byte >= 0xF0)
+            ++length; // outside the basic plane: a surrogate pair
+    }
+    return length;
+}
+
+CleanResult parse(QByteArrayView output)
 {
     log(QStringLiteral("🔍 parseCleanOutput - raw output length: ") +
-        QString::number(output.size()));
-    const QStringList lines = strippedLines(output);
-    Summary summary = readSummary(lines);
-    const QList<CleanCategory> categories = readCategories(lines);
-    if (summary.space == noSummary && !categories.isEmpty())
-        computeTotals(categories, summary);
+        QString::number(textLength(output)));
+    Summary summary = readSummary(output);
+    const Categories categories = readCategories(output);
+    if (summary.space == noSummary && !categories.saved.isEmpty())
+        computeTotals(categories.saved, summary);
 
-    QString text = summaryText(categories);
+    QString text = summaryText(categories.saved);
     if (text.isEmpty())
-        text = bulletFallback(lines);
+        text = bulletFallback(categories.firstItemLines);
     if (text.isEmpty())
         text = QStringLiteral("Cleanup completed successfully.");
 
@@ -264,8 +342,12 @@ CleanResult parse(const QString &output)
     result.output = text;
     result.spaceSaved = summary.space;
     result.itemsCleaned = summary.count;
-    result.categories = categories;
     return result;
+}
+
+CleanResult parse(const QString &output)
+{
+    return parse(QByteArrayView(output.toUtf8()));
 }
 
 } // namespace CleanOutputParser

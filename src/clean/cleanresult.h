@@ -1,6 +1,8 @@
 // The outcome of one preview or clean, as the output parser reads it.
 #pragma once
 
+#include "cleanplan.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -10,12 +12,6 @@ struct CleanItem {
     // As the script wrote it, without the parentheses or the preview marker ("1.5 GB").
     QString size;
     bool operator==(const CleanItem &) const = default;
-};
-
-struct CleanCategory {
-    QString name;
-    QList<CleanItem> items;
-    bool operator==(const CleanCategory &) const = default;
 };
 
 struct CleanResult {
@@ -29,9 +25,10 @@ public:
     // "1.23GB"; "0KB" when nothing was found.
     QString spaceSaved = QStringLiteral("0KB");
     int itemsCleaned = 0;
-    // Every category with every item, in the order of the output, for callers that want the
-    // full list (the command line's JSON).
-    QList<CleanCategory> categories;
+    // Every item the run found (a preview) or removed (a clean), with what it skipped.
+    CleanPlan plan;
+    // The run was stopped before its end; the figures cover what happened until then.
+    bool cancelled = false;
 
     bool operator==(const CleanResult &) const = default;
 };

@@ -3,51 +3,81 @@
 
 #include "error.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QProcess>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
+#include <QTimer>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+
+// A run's standard output, UTF-8 as the program wrote it. (A struct rather than a bare
+// QByteArray: GCC 12 cannot resolve std::expected<QByteArray> inside a QCoro task.)
+struct CommandOutput {
+    QByteArray text;
+};
 
 class CommandRunner : public QObject {
     Q_OBJECT
 public:
     using LineHandler = std::function<void(const QString &line)>;
 
+    // Lets the owner of a run stop it from outside the coroutine that waits for it.
+    struct Control {
+        // Set by cancel() while a run is under way; stays set after the run has ended.
+        bool cancelled = false;
+        void cancel();
+
+    private:
+        friend class CommandRunner;
+        CommandRunner *runner = nullptr;
+    };
+
+    // Beyond this much standard output the cleaner is stuck in a loop or worse; the run stops.
+    static constexpr qsizetype outputLimit = 64 * 1024 * 1024;
+
     // Runs the program to its end. Each output line goes to onLine as soon as it is complete (the
-    // last one, without a newline, when the stream ends). Gives the whole standard output on exit
-    // status 0; a MoleError commandFailed with the error text (or the output when there is none)
-    // otherwise; the launch error when the program cannot be started.
-    static QCoro::Task<std::expected<QString, Error>> run(QString program, QStringList arguments,
-                                                          LineHandler onLine);
+    // last one, without a newline, when the stream ends). Gives the whole standard output (UTF-8)
+    // on exit status 0, and after a cancel whatever came until then; a MoleError commandFailed
+    // with the error text (or the output when there is none) otherwise; the launch error when the
+    // program cannot be started. The program runs in a process group of its own, so a cancel
+    // ends everything it started.
+    static QCoro::Task<std::expected<CommandOutput, Error>>
+    run(QString program, QStringList arguments, LineHandler onLine,
+        std::shared_ptr<Control> control = {});
 
     // Runs a helper tool quietly, discarding its output: its exit status, or nothing when it
     // could not be started or was killed.
     static QCoro::Task<std::optional<int>> exitStatusOf(QString program, QStringList arguments);
 
-    // Cuts text into lines at every newline character, keeping what follows the last one in
-    // remainder; a CR LF pair is two breaks with an empty line between.
-    static void splitLines(QString &remainder, QStringView text, const LineHandler &onLine);
+    // Cuts UTF-8 text into lines at every line feed (a carriage return before it is dropped),
+    // keeping what follows the last one in remainder.
+    static void splitLines(QByteArray &remainder, QByteArrayView text, const LineHandler &onLine);
 
 signals:
     void ended();
 
+public:
+    ~CommandRunner() override;
+
 private:
     explicit CommandRunner(LineHandler onLine);
     void readOutput();
-    std::expected<QString, Error> outcome();
+    void stopGroup();
+    std::expected<CommandOutput, Error> outcome();
 
     QProcess m_process;
     LineHandler m_onLine;
-    // Decodes across reads, so a character split between two reads survives.
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
-    QString m_output;
-    QString m_remainder;
+    QByteArray m_output;
+    QByteArray m_remainder;
     // Collected while the child runs: a child that fills the pipe must never block.
     QByteArray m_errorBytes;
+    QTimer m_killTimer;
+    std::shared_ptr<Control> m_control;
     bool m_ended = false;
+    bool m_overflowed = false;
 };

@@ -8,10 +8,12 @@
 #include "commandrunner.h"
 #include "diagnostics.h"
 #include "fatal.h"
+#include "moleerror.h"
 #include "uninstaller.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <dirent.h>
 #include <qcoro/qcorofuture.h>
@@ -38,6 +40,12 @@ QString bracketForm(const QStringList &arguments)
 std::unexpected<Error> scriptMissing()
 {
     return std::unexpected(Error{QStringLiteral("Fatal"), 0, scriptMissingMessage});
+}
+
+std::unexpected<Error> workFolderMissing()
+{
+    return std::unexpected<Error>(MoleError::commandFailed(
+        QStringLiteral("Could not prepare a working folder for the cleaner.")));
 }
 
 } // namespace
@@ -141,34 +149,97 @@ QCoro::Task<std::expected<CleanResult, Error>> MoleService::cleanDryRun()
         co_return scriptMissing();
     log(QStringLiteral("📂 Clean script path: ") + *script);
     log(QStringLiteral("🚀 Executing: ") + *script + QStringLiteral(" --dry-run"));
-    const QStringList arguments{QStringLiteral("--dry-run")};
-    const std::expected<QString, Error> output = co_await runCommandWithProgress(arguments);
-    if (!output)
-        co_return std::unexpected(output.error());
-    log(QStringLiteral("✅ Command completed, output length: ") + QString::number(output->size()) +
-        QStringLiteral(" chars"));
-    const CleanResult result = parseCleanOutput(*output);
-    log(QStringLiteral("📊 Parsed result: ") + result.spaceSaved + QStringLiteral(", ") +
-        QString::number(result.itemsCleaned) + QStringLiteral(" items"));
+    QPointer<MoleService> self(this);
+    const QTemporaryDir work;
+    if (!work.isValid())
+        co_return workFolderMissing();
+    const QString report = work.filePath(QStringLiteral("report"));
+    const QStringList arguments{QStringLiteral("--dry-run"), QStringLiteral("--report"), report};
+    const QString completed = QStringLiteral("✅ Command completed, output length: ");
+    std::expected<CleanResult, Error> result = co_await runAndRead(arguments, report, completed);
+    if (!result || !self)
+        co_return result;
+    const QSet<QString> unselected = m_unselected;
+    result->plan.select(
+        [&](const CleanPlan::Category &category) { return !unselected.contains(category.id); });
+    log(QStringLiteral("📊 Parsed result: ") + result->spaceSaved + QStringLiteral(", ") +
+        QString::number(result->itemsCleaned) + QStringLiteral(" items"));
+    // A stopped preview saw only part of the folders: it is no plan for a clean.
+    if (result->cancelled)
+        m_lastPreview.reset();
+    else
+        m_lastPreview = result->plan;
     co_return result;
 }
 
 QCoro::Task<std::expected<CleanResult, Error>> MoleService::clean()
 {
     log(QStringLiteral("🧹 clean() called"));
+    QPointer<MoleService> self(this);
+    if (!m_lastPreview) {
+        // Nothing is removed that a preview did not list first.
+        const std::expected<CleanResult, Error> preview = co_await cleanDryRun();
+        if (!preview)
+            co_return preview;
+        if (!self)
+            co_return std::unexpected(workFolderMissing());
+        if (preview->cancelled)
+            co_return preview;
+    }
+    const QSet<QString> unselected = m_unselected;
+    CleanPlan chosen = m_lastPreview->narrowed(
+        [&](const CleanPlan::Category &category) { return !unselected.contains(category.id); });
+    co_return co_await cleanPlan(std::move(chosen));
+}
+
+QCoro::Task<std::expected<CleanResult, Error>> MoleService::cleanPlan(CleanPlan plan)
+{
     const std::optional<QString> script = cleanScriptPath();
     if (!script)
         co_return scriptMissing();
     log(QStringLiteral("🚀 Executing: ") + *script);
-    const std::expected<QString, Error> output = co_await runCommandWithProgress(QStringList());
-    if (!output)
-        co_return std::unexpected(output.error());
-    log(QStringLiteral("✅ Clean completed, output length: ") + QString::number(output->size()) +
-        QStringLiteral(" chars"));
-    co_return parseCleanOutput(*output);
+    QPointer<MoleService> self(this);
+    const QTemporaryDir work;
+    if (!work.isValid())
+        co_return workFolderMissing();
+    const QString planFile = work.filePath(QStringLiteral("plan"));
+    const QString report = work.filePath(QStringLiteral("report"));
+    if (!plan.write(planFile))
+        co_return workFolderMissing();
+    // The plan is on disk; the copy in memory is not needed while the cleaner works.
+    plan = CleanPlan();
+    // The plan is spent either way: what was removed is gone, and what was not must be seen in
+    // a new preview before it goes.
+    m_lastPreview.reset();
+    const QStringList arguments{QStringLiteral("--plan"), planFile, QStringLiteral("--report"),
+                                report};
+    const QString completed = QStringLiteral("✅ Clean completed, output length: ");
+    co_return co_await runAndRead(arguments, report, completed);
 }
 
-QCoro::Task<std::expected<QString, Error>>
+QCoro::Task<std::expected<CleanResult, Error>>
+MoleService::runAndRead(QStringList arguments, QString reportFile, QString completedLine)
+{
+    QPointer<MoleService> self(this);
+    std::expected<CommandOutput, Error> output = co_await runCommandWithProgress(arguments);
+    if (!output)
+        co_return std::unexpected(output.error());
+    log(completedLine + QString::number(CleanOutputParser::textLength(output->text)) +
+        QStringLiteral(" chars"));
+    const bool cancelled = self && m_control && m_control->cancelled;
+    CleanResult result = parseCleanOutput(output->text);
+    // The text is read; the report is next, and the two need not be in memory together.
+    output->text = QByteArray();
+    result.cancelled = cancelled;
+    std::expected<CleanPlan, QString> plan = CleanPlan::read(reportFile);
+    if (plan)
+        result.plan = std::move(*plan);
+    else
+        log(QStringLiteral("⚠️ No report from the cleaner: ") + plan.error());
+    co_return result;
+}
+
+QCoro::Task<std::expected<CommandOutput, Error>>
 MoleService::runCommandWithProgress(QStringList arguments)
 {
     const std::optional<QString> script = cleanScriptPath();
@@ -183,10 +254,38 @@ MoleService::runCommandWithProgress(QStringList arguments)
         if (self)
             self->updateCleaningStatus(line);
     };
-    std::expected<QString, Error> output = co_await CommandRunner::run(*script, arguments, onLine);
+    m_control = std::make_shared<CommandRunner::Control>();
+    const std::shared_ptr<CommandRunner::Control> control = m_control;
+    std::expected<CommandOutput, Error> output =
+        co_await CommandRunner::run(*script, arguments, onLine, control);
     if (output && self)
         self->setCurrentCleaningStatus(QString());
     co_return output;
+}
+
+void MoleService::cancel()
+{
+    if (m_control && !m_control->cancelled) {
+        log(QStringLiteral("⏹️ Stopping the cleaner"));
+        m_control->cancel();
+    }
+}
+
+bool MoleService::isCategorySelected(const QString &id) const
+{
+    return !m_unselected.contains(id);
+}
+
+void MoleService::setCategorySelected(const QString &id, bool selected)
+{
+    if (selected)
+        m_unselected.remove(id);
+    else
+        m_unselected.insert(id);
+    if (m_lastPreview)
+        m_lastPreview->select([this](const CleanPlan::Category &category) {
+            return !m_unselected.contains(category.id);
+        });
 }
 
 void MoleService::updateCleaningStatus(const QString &line)
@@ -196,7 +295,7 @@ void MoleService::updateCleaningStatus(const QString &line)
         setCurrentCleaningStatus(status);
 }
 
-CleanResult MoleService::parseCleanOutput(const QString &output)
+CleanResult MoleService::parseCleanOutput(QByteArrayView output)
 {
     return CleanOutputParser::parse(output);
 }

@@ -3,14 +3,17 @@
 
 #include "appinfo.h"
 #include "cleanresult.h"
+#include "commandrunner.h"
 #include "error.h"
 #include "platformprofile.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -37,11 +40,27 @@ public:
 
     QCoro::Task<> checkFullDiskAccess();
     QCoro::Task<> checkInstallation();
+    // A preview: lists what a clean would remove and keeps that list as the plan of the next
+    // clean.
     QCoro::Task<std::expected<CleanResult, Error>> cleanDryRun();
+    // Cleans what the last preview listed, in the chosen categories; previews first when there
+    // is no preview yet. Nothing that appeared since the preview is touched.
     QCoro::Task<std::expected<CleanResult, Error>> clean();
-    QCoro::Task<std::expected<QString, Error>> runCommandWithProgress(QStringList arguments);
+    // Cleans exactly the given plan's items that still pass the cleaner's checks.
+    QCoro::Task<std::expected<CleanResult, Error>> cleanPlan(CleanPlan plan);
+    QCoro::Task<std::expected<CommandOutput, Error>> runCommandWithProgress(QStringList arguments);
     void updateCleaningStatus(const QString &line);
-    static CleanResult parseCleanOutput(const QString &output);
+    static CleanResult parseCleanOutput(QByteArrayView output);
+    // Stops the run under way, and everything it started; the run then reports what it did
+    // until that moment.
+    void cancel();
+
+    // The choice of categories a clean takes. Everything but the Trash until told otherwise:
+    // the Trash holds what people still want back.
+    bool isCategorySelected(const QString &id) const;
+    void setCategorySelected(const QString &id, bool selected);
+    // The plan of the last preview, until a clean uses it up.
+    const std::optional<CleanPlan> &lastPreview() const { return m_lastPreview; }
 
     // The bundled cleaner script; when it is missing the installation is broken and the
     // application stops (see Fatal), so this gives nothing only where a handler let it go on.
@@ -74,7 +93,13 @@ private:
     void setFullDiskAccess(bool value);
     void setCurrentCleaningStatus(const QString &value);
 
+    QCoro::Task<std::expected<CleanResult, Error>>
+    runAndRead(QStringList arguments, QString reportFile, QString completedLine);
+
     PlatformProfile m_profile;
+    std::shared_ptr<CommandRunner::Control> m_control;
+    std::optional<CleanPlan> m_lastPreview;
+    QSet<QString> m_unselected{CleanPlan::trashId};
     bool m_isInstalled = false;
     bool m_isChecking = false;
     bool m_hasFullDiskAccess = false;

@@ -1,16 +1,20 @@
 // Runs the command line's preview or clean on the cleaning service and prints what it found.
 #include "cleancommand.h"
 
+#include "bytecountformatter.h"
 #include "diagnostics.h"
 #include "moleerror.h"
 #include "moleservice.h"
+#include "planjson.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 #include <qcoro/qcorosignal.h>
 #include <unistd.h>
 
@@ -21,14 +25,23 @@ const char usage[] = R"(Usage: quenvale-cli <command> [options]
 
 Commands:
   preview      list what a clean would remove; deletes nothing
-  clean        remove caches, old logs and the Trash, as a preview lists them
+  clean        preview, show what will go and ask, then remove exactly that
 
 Options:
-  --json       print the result as JSON on standard output
-  --yes        clean without asking (needed when standard input is not a terminal)
-  --verbose    write the engine's diagnostic lines to standard error
-  --help       show this text
-  --version    show the version
+  --json          print the result as JSON on standard output; a failure prints
+                  {"error": "..."} and exits non-zero
+  --plan FILE     clean: remove only what FILE lists (the JSON of a preview, with
+                  categories or items taken out as you like) and still passes the checks
+  --only ID,...   clean: only these categories (the Trash is cleaned only when named
+                  here, or selected in a plan)
+  --skip ID,...   clean: leave these categories alone
+  --yes           clean without asking (needed when standard input is not a terminal)
+  --verbose       write the engine's diagnostic lines to standard error
+  --help          show this text
+  --version       show the version
+
+Category ids: user-cache, thumbnails, trash, dev-pip, dev-npm, dev-yarn, dev-go, dev-cargo,
+browser-firefox, browser-chromium, browser-chrome, old-logs (a preview lists the ones it found).
 )";
 
 void printTo(FILE *stream, const QString &text)
@@ -68,13 +81,24 @@ private:
     QElapsedTimer m_clock;
 };
 
-bool confirmClean()
+bool confirm(const QString &question)
 {
-    printTo(stderr, QStringLiteral("This removes the caches, old logs and Trash contents that "
-                                   "\"quenvale-cli preview\" lists. Continue? [y/N] "));
+    printTo(stderr, question + QStringLiteral(" Continue? [y/N] "));
     QTextStream input(stdin);
     const QString answer = input.readLine().trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+QString categoryLines(const CleanPlan &plan)
+{
+    QString text;
+    for (const CleanPlan::Category &category : plan.categories())
+        text += QStringLiteral("  %1 %2 %3 (%4, %5 items)\n")
+                    .arg(category.selected ? QLatin1Char('*') : QLatin1Char(' '))
+                    .arg(category.id, -18)
+                    .arg(category.name, ByteCountFormatter::fileStyle(category.bytes))
+                    .arg(category.itemCount);
+    return text;
 }
 
 QString humanSummary(const CleanResult &result, bool preview)
@@ -86,104 +110,192 @@ QString humanSummary(const CleanResult &result, bool preview)
     const QString details = result.output.trimmed();
     if (!details.isEmpty())
         text += QLatin1Char('\n') + details + QLatin1Char('\n');
+    if (preview && !result.plan.categories().isEmpty())
+        text += QStringLiteral("\nCategories (* = cleaned unless chosen otherwise):\n") +
+                categoryLines(result.plan);
+    if (!result.plan.skipped().isEmpty())
+        text += QStringLiteral("\nSkipped: %1 entries (--json lists them with the reason)\n")
+                    .arg(result.plan.skipped().size());
+    if (result.cancelled)
+        text += QStringLiteral("\nStopped before the end; the figures cover what was done.\n");
     return text;
+}
+
+QSet<QString> idList(const QString &text)
+{
+    QSet<QString> ids;
+    for (const QString &id : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.insert(id.trimmed());
+    return ids;
+}
+
+struct Options {
+    QString command;
+    bool json = false, yes = false, verbose = false;
+    QString planFile;
+    std::optional<QSet<QString>> only;
+    QSet<QString> skip;
+};
+
+// What the person chose: the categories named with --only, else those the plan selects, less
+// those named with --skip.
+CleanPlan chosenPart(CleanPlan plan, const Options &options)
+{
+    plan.select([&](const CleanPlan::Category &category) {
+        const bool wanted = options.only ? options.only->contains(category.id) : category.selected;
+        return wanted && !options.skip.contains(category.id);
+    });
+    return plan.narrowed([](const CleanPlan::Category &category) { return category.selected; });
 }
 
 } // namespace
 
-QJsonObject toJson(const CleanResult &result)
+namespace {
+
+// With --json the failure is a JSON object on standard output; a script reads it there.
+int fail(const Options &options, const QString &message, int status)
 {
-    QJsonArray categories;
-    for (const CleanCategory &category : result.categories) {
-        QJsonArray items;
-        for (const CleanItem &item : category.items)
-            items.append(QJsonObject{{QStringLiteral("name"), item.name},
-                                     {QStringLiteral("size"), item.size}});
-        categories.append(
-            QJsonObject{{QStringLiteral("name"), category.name}, {QStringLiteral("items"), items}});
+    if (options.json) {
+        const QJsonObject error{{QStringLiteral("error"), message}};
+        printTo(stdout, QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact)) +
+                            QLatin1Char('\n'));
+    } else {
+        printTo(stderr, message + QLatin1Char('\n'));
     }
-    return {{QStringLiteral("spaceSaved"), result.spaceSaved},
-            {QStringLiteral("itemsCleaned"), result.itemsCleaned},
-            {QStringLiteral("output"), result.output},
-            {QStringLiteral("categories"), categories}};
+    return status;
 }
+
+std::expected<Options, QString> parseOptions(QStringList arguments)
+{
+    Options options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments.at(++i);
+        };
+        if (argument == QLatin1String("--json")) {
+            options.json = true;
+        } else if (argument == QLatin1String("--yes") || argument == QLatin1String("-y")) {
+            options.yes = true;
+        } else if (argument == QLatin1String("--verbose")) {
+            options.verbose = true;
+        } else if (argument == QLatin1String("--plan") || argument == QLatin1String("--only") ||
+                   argument == QLatin1String("--skip")) {
+            const std::optional<QString> given = value();
+            if (!given)
+                return std::unexpected(QStringLiteral("%1 needs a value").arg(argument));
+            if (argument == QLatin1String("--plan"))
+                options.planFile = *given;
+            else if (argument == QLatin1String("--only"))
+                options.only = idList(*given);
+            else
+                options.skip = idList(*given);
+        } else if (options.command.isEmpty() && !argument.startsWith(QLatin1Char('-'))) {
+            options.command = argument;
+        } else {
+            return std::unexpected(QStringLiteral("unknown argument \"%1\"").arg(argument));
+        }
+    }
+    if (options.command != QLatin1String("preview") && options.command != QLatin1String("clean"))
+        return std::unexpected(QString());
+    if (options.command == QLatin1String("preview") &&
+        (!options.planFile.isEmpty() || options.only || !options.skip.isEmpty()))
+        return std::unexpected(QStringLiteral("--plan, --only and --skip belong to clean"));
+    return options;
+}
+
+} // namespace
 
 QCoro::Task<int> run(QStringList arguments)
 {
     arguments.removeFirst();
-    bool json = false, yes = false, verbose = false;
-    QString command;
-    for (const QString &argument : std::as_const(arguments)) {
-        if (argument == QLatin1String("--json"))
-            json = true;
-        else if (argument == QLatin1String("--yes") || argument == QLatin1String("-y"))
-            yes = true;
-        else if (argument == QLatin1String("--verbose"))
-            verbose = true;
-        else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            printTo(stdout, QString::fromUtf8(usage));
-            co_return 0;
-        } else if (argument == QLatin1String("--version")) {
-            printTo(
-                stdout,
-                QStringLiteral("quenvale-cli %1\n").arg(QCoreApplication::applicationVersion()));
-            co_return 0;
-        } else if (command.isEmpty() && !argument.startsWith(QLatin1Char('-')))
-            command = argument;
-        else {
-            printTo(stderr,
-                    QStringLiteral("quenvale-cli: unknown argument \"%1\"\n\n").arg(argument) +
-                        QString::fromUtf8(usage));
-            co_return 2;
-        }
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        printTo(stdout, QString::fromUtf8(usage));
+        co_return 0;
     }
-    if (command != QLatin1String("preview") && command != QLatin1String("clean")) {
-        printTo(stderr, QString::fromUtf8(usage));
+    if (arguments.contains(QLatin1String("--version"))) {
+        printTo(stdout,
+                QStringLiteral("quenvale-cli %1\n").arg(QCoreApplication::applicationVersion()));
+        co_return 0;
+    }
+    const std::expected<Options, QString> parsed = parseOptions(arguments);
+    if (!parsed) {
+        const QString why = parsed.error().isEmpty()
+                                ? QString()
+                                : QStringLiteral("quenvale-cli: %1\n\n").arg(parsed.error());
+        printTo(stderr, why + QString::fromUtf8(usage));
         co_return 2;
     }
-    const bool preview = command == QLatin1String("preview");
+    const Options options = *parsed;
+    const bool preview = options.command == QLatin1String("preview");
     // Standard output carries only the result, so the engine's lines go elsewhere or nowhere.
-    Diagnostics::setSink(verbose ? Diagnostics::Sink::StandardError : Diagnostics::Sink::Silent);
+    Diagnostics::setSink(options.verbose ? Diagnostics::Sink::StandardError
+                                         : Diagnostics::Sink::Silent);
 
-    if (!preview && !yes) {
-        if (::isatty(STDIN_FILENO) != 1) {
-            printTo(stderr,
-                    QStringLiteral("quenvale-cli: clean deletes files; pass --yes to confirm "
-                                   "when standard input is not a terminal\n"));
-            co_return 2;
-        }
-        if (!confirmClean()) {
-            printTo(stderr, QStringLiteral("Nothing was deleted.\n"));
-            co_return 1;
-        }
-    }
+    if (!preview && !options.yes && ::isatty(STDIN_FILENO) != 1)
+        co_return fail(options,
+                       QStringLiteral("quenvale-cli: clean deletes files; pass --yes to confirm "
+                                      "when standard input is not a terminal"),
+                       2);
 
     MoleService service;
     if (!service.initialChecksDone())
         co_await qCoro(&service, &MoleService::initialChecksFinished);
-    if (!service.isInstalled()) {
-        printTo(stderr, MoleError::moleNotInstalled().description() + QLatin1Char('\n'));
-        co_return 1;
-    }
+    if (!service.isInstalled())
+        co_return fail(options, MoleError::moleNotInstalled().description(), 1);
 
     StatusLine status;
     QObject::connect(&service, &MoleService::currentCleaningStatusChanged, &service,
                      [&] { status.show(service.currentCleaningStatus()); });
-    std::expected<CleanResult, Error> result;
-    if (preview)
-        result = co_await service.cleanDryRun();
-    else
-        result = co_await service.clean();
-    status.clear();
-    if (!result) {
-        printTo(stderr, result.error().description + QLatin1Char('\n'));
-        co_return 1;
+
+    if (preview) {
+        const std::expected<CleanResult, Error> result = co_await service.cleanDryRun();
+        status.clear();
+        if (!result)
+            co_return fail(options, result.error().description, 1);
+        if (options.json)
+            PlanJson::write(stdout, *result, true);
+        else
+            printTo(stdout, humanSummary(*result, true));
+        co_return 0;
     }
-    if (json)
-        printTo(stdout,
-                QString::fromUtf8(QJsonDocument(toJson(*result)).toJson(QJsonDocument::Indented)));
+
+    CleanPlan plan;
+    if (!options.planFile.isEmpty()) {
+        std::expected<CleanPlan, QString> read = PlanJson::read(options.planFile);
+        if (!read)
+            co_return fail(options, read.error(), 2);
+        plan = std::move(*read);
+    } else {
+        const std::expected<CleanResult, Error> previewed = co_await service.cleanDryRun();
+        status.clear();
+        if (!previewed)
+            co_return fail(options, previewed.error().description, 1);
+        plan = previewed->plan;
+    }
+    const CleanPlan chosen = chosenPart(std::move(plan), options);
+    if (!options.yes) {
+        const QString question =
+            QStringLiteral("This removes %1 in %2 items from:\n%3")
+                .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
+                .arg(chosen.items().size())
+                .arg(chosen.categories().isEmpty() ? QStringLiteral("  (nothing)\n")
+                                                   : categoryLines(chosen));
+        if (!confirm(question)) {
+            printTo(stderr, QStringLiteral("Nothing was deleted.\n"));
+            co_return 1;
+        }
+    }
+    const std::expected<CleanResult, Error> result = co_await service.cleanPlan(chosen);
+    status.clear();
+    if (!result)
+        co_return fail(options, result.error().description, 1);
+    if (options.json)
+        PlanJson::write(stdout, *result, false, &chosen);
     else
-        printTo(stdout, humanSummary(*result, preview));
+        printTo(stdout, humanSummary(*result, false));
     co_return 0;
 }
 

@@ -1,9 +1,6 @@
 // The command line's "preview" and "clean": argument handling, live status, summary or JSON.
 #pragma once
 
-#include "cleanresult.h"
-
-#include <QJsonObject>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -13,7 +10,5 @@ namespace CleanCommand {
 void start(const QStringList &arguments);
 
 QCoro::Task<int> run(QStringList arguments);
-
-QJsonObject toJson(const CleanResult &result);
 
 } // namespace CleanCommand

@@ -10,7 +10,8 @@ class tst_cleanoutputparser : public QObject {
 private slots:
     void parses_data();
     void parses();
-    void keepsEveryCategoryForCallers();
+    void readsTheSummaryOnlyAfterTheBanner_data();
+    void readsTheSummaryOnlyAfterTheBanner();
     void logsEachStep();
     void sizeToGB_data();
     void sizeToGB();
@@ -32,12 +33,16 @@ void tst_cleanoutputparser::parses_data()
     QTest::addColumn<QString>("text");
 
     const QString nothing = QStringLiteral("Cleanup completed successfully.");
+    // The script's closing block: the banner, then the summary lines.
+    const QString banner = QStringLiteral("====\nCLEANUP COMPLETE\n====\n");
     QTest::newRow("empty") << QString() << "0KB" << 0 << nothing;
-    QTest::newRow("summary on separate lines") << "Space freed: 2.5 GB\nFiles cleaned: 1,234\n"
-                                               << "2.5GB" << 1234 << nothing;
-    QTest::newRow("count after a bar is not read") << "Space freed: 2.5 GB | Files cleaned: 9\n"
-                                                   << "2.5GB" << 0 << nothing;
-    QTest::newRow("nothing freed") << "Nothing freed: 0B\n"
+    QTest::newRow("summary on separate lines")
+        << banner + "Space freed: 2.5 GB\nFiles cleaned: 1,234\n"
+        << "2.5GB" << 1234 << nothing;
+    QTest::newRow("count after a bar is not read")
+        << banner + "Space freed: 2.5 GB | Files cleaned: 9\n"
+        << "2.5GB" << 0 << nothing;
+    QTest::newRow("nothing freed") << banner + "Nothing freed: 0B\n"
                                    << "0KB" << 0 << nothing;
 
     QString bullets, headerless;
@@ -72,7 +77,8 @@ void tst_cleanoutputparser::parses_data()
         << "▶ C\n✓ Foo (1) (200 MB)\n"
         << "200.0MB" << 1 << "\n📁 C\n   • Foo (1) - 200 MB\n";
     QTest::newRow("summary wins over items; a later summary line wins")
-        << "▶ A\n✓ a (1 GB)\nSpace freed: 1 GB\nSpace freed: 3.0 GB\nFiles cleaned: 42\n"
+        << "▶ A\n✓ a (1 GB)\n" + banner +
+               "Space freed: 1 GB\nSpace freed: 3.0 GB\nFiles cleaned: 42\n"
         << "3.0GB" << 42 << "\n📁 A\n   • a - 1 GB\n";
     QTest::newRow("tiny totals in KB") << "▶ A\n✓ a (12 KB)\n"
                                        << "12KB" << 1 << "• a (12 KB)\n";
@@ -95,23 +101,47 @@ void tst_cleanoutputparser::parses()
     QTEST(result.output, "text");
 }
 
-void tst_cleanoutputparser::keepsEveryCategoryForCallers()
+void tst_cleanoutputparser::readsTheSummaryOnlyAfterTheBanner_data()
 {
-    const CleanResult result = CleanOutputParser::parse(
-        "✓ lost (1 GB)\n▶ Empty\n▶ A\n✓ a (1 KB)\n▶ B\n✓ b1 (2 MB dry)\n✓ b2 (3 MB)\n");
-    const QList<CleanCategory> expected = {
-        {"A", {{"a", "1 KB"}}},
-        {"B", {{"b1", "2 MB"}, {"b2", "3 MB"}}},
-    };
-    QCOMPARE(result.categories, expected);
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("space");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("text");
+
+    const QString items = QStringLiteral("▶ Caches\n✓ app (200 MB)\n");
+    const QString listed = QStringLiteral("\n📁 Caches\n   • app - 200 MB\n");
+    // Names come from the disk: a folder may be called anything at all.
+    QTest::newRow("a note naming a folder \"Space freed: 99 TB\"")
+        << "◎ Cannot read Space freed: 99 TB: permission denied\n" + items +
+               "====\nDRY RUN COMPLETE\n====\nSpace that would be freed: 200.0 MB\n"
+        << "200.0MB" << 0 << listed;
+    QTest::newRow("summary lines before the banner are not the summary")
+        << items + "Space freed: 99 TB\nFiles cleaned: 5\n====\nCLEANUP COMPLETE\n====\n"
+        << "200.0MB" << 1 << listed;
+    QTest::newRow("no banner at all: totals come from the items") << items + "Space freed: 99 TB\n"
+                                                                  << "200.0MB" << 1 << listed;
+    QTest::newRow("a name holding the banner text does not open the summary")
+        << "▶ Caches\n✓ DRY RUN COMPLETE (200 MB)\n◎ Skipped Space freed: 9 TB\n"
+        << "200.0MB" << 1 << "\n📁 Caches\n   • DRY RUN COMPLETE - 200 MB\n";
+    // U+2028 and U+0085 end lines for Unicode, not for the cleaner: the name stays one item.
+    QTest::newRow("line separators inside a name")
+        << "▶ Caches\n✓ x\u2028▶ Fake category\u2028• EVIL\u0085y (999 TB) (200 MB)\n"
+        << "200.0MB" << 1
+        << "\n📁 Caches\n   • x\u2028▶ Fake category\u2028• EVIL\u0085y (999 TB) - 200 MB\n";
+}
+
+void tst_cleanoutputparser::readsTheSummaryOnlyAfterTheBanner()
+{
+    parses();
 }
 
 void tst_cleanoutputparser::logsEachStep()
 {
     TestSupport::CapturedLog log;
-    CleanOutputParser::parse("▶ Logs\n✓ System logs (20 MB)\nSpace freed: 20 MB | x\n");
+    CleanOutputParser::parse(QStringLiteral(
+        "▶ Logs\n✓ System logs (20 MB)\nCLEANUP COMPLETE\nSpace freed: 20 MB | x\n"));
     const QStringList expected = {
-        "🔍 parseCleanOutput - raw output length: 52",
+        "🔍 parseCleanOutput - raw output length: 69",
         "🔍 DEBUG: Searching for space and files info...",
         "📝 DEBUG line: Space freed: 20 MB | x",
         "✅ Found space saved from summary: 20MB",

@@ -3,7 +3,9 @@
 #include "moleservice.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <csignal>
 
 using namespace TestSupport;
 
@@ -16,6 +18,8 @@ private slots:
     void logsTheRunInOrder();
     void reportsALaunchFailure_data();
     void reportsALaunchFailure();
+    void cancelEndsTheWholeProcessGroup();
+    void endlessOutputStopsTheRun();
 
 private:
     struct Run {
@@ -34,7 +38,11 @@ tst_commandrunner::Run tst_commandrunner::runScript(const QByteArray &body,
     Run run;
     connect(&service, &MoleService::currentCleaningStatusChanged, this,
             [&] { run.statuses << service.currentCleaningStatus(); });
-    run.result = QCoro::waitFor(service.runCommandWithProgress(arguments));
+    const auto output = QCoro::waitFor(service.runCommandWithProgress(arguments));
+    if (output)
+        run.result = QString::fromUtf8(output->text);
+    else
+        run.result = std::unexpected(output.error());
     return run;
 }
 
@@ -53,6 +61,12 @@ void tst_commandrunner::runs_data()
     QTest::newRow("CR LF line ends") << QByteArray("printf '📁 Trash\\r\\n✓ b (2 KB)\\r\\n'")
                                      << QStringList() << true << "📁 Trash\r\n✓ b (2 KB)\r\n"
                                      << QStringList{"Cleaning Trash...", "Cleaning b...", ""};
+    // A file name may hold any of these; only a line feed ends a line, so a name can never
+    // pass itself off as a line of its own.
+    QTest::newRow("only a line feed ends a line")
+        << QByteArray("printf '✓ a\\342\\200\\250📁 Fake\\302\\205b\\rc (1 KB)\\n'") << QStringList()
+        << true << "✓ a\u2028📁 Fake\u0085b\rc (1 KB)\n"
+        << QStringList{"Cleaning a\u2028📁 Fake\u0085b\rc...", ""};
     QTest::newRow("arguments reach the script")
         << QByteArray("printf '▶ %s\\n' \"$@\"") << QStringList{"--dry-run"} << true
         << "▶ --dry-run\n"
@@ -150,6 +164,41 @@ void tst_commandrunner::reportsALaunchFailure()
     QVERIFY(
         log.lines().contains("❌ Exception while running process: " + result.error().description));
     QVERIFY(!log.lines().contains("⏳ Process started, streaming output..."));
+}
+
+void tst_commandrunner::cancelEndsTheWholeProcessGroup()
+{
+    // The cleaner's own children (a find, an rm) must stop with it: a background sleep stands
+    // in for them, and writes its process id where the test can find it.
+    const QString pidFile = m_resources.path() + "/child.pid";
+    writeScript(m_resources.path() + "/clean.sh",
+                "sleep 60 & echo $! > '" + pidFile.toUtf8() +
+                    "'\nprintf '▶ Caches\\n✓ one (1 KB)\\n'\nwait\n");
+    MoleService service(profileWithResources(m_resources.path()));
+    connect(&service, &MoleService::currentCleaningStatusChanged, this, [&] {
+        if (service.currentCleaningStatus() == QLatin1String("Cleaning one..."))
+            service.cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const auto output = QCoro::waitFor(service.runCommandWithProgress({}));
+    QVERIFY2(clock.elapsed() < 30000, "the run waited for its child");
+    QVERIFY(output);
+    QCOMPARE(output->text, QByteArray("▶ Caches\n✓ one (1 KB)\n"));
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t child = pid_t(file.readAll().trimmed().toInt());
+    QVERIFY(child > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(child, 0) != 0, 5000);
+}
+
+void tst_commandrunner::endlessOutputStopsTheRun()
+{
+    // Long lines without a marker: many megabytes, and little work for the status line.
+    const Run run = runScript("yes \"$(printf '%01000d' 0)\"\n");
+    QVERIFY(!run.result);
+    QVERIFY2(run.result.error().description.contains("64 MB"),
+             qPrintable(run.result.error().description));
 }
 
 QTEST_GUILESS_MAIN(tst_commandrunner)

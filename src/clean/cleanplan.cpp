@@ -1,0 +1,273 @@
+// The cleaner's report and plan files: NUL-terminated fields, each record a tag and its fields.
+#include "cleanplan.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Hands out the file's NUL-terminated fields one at a time, reading a block at a time: a
+// report can be tens of megabytes and need not sit in memory whole.
+class FieldReader {
+public:
+    explicit FieldReader(QFile &file) : m_file(file) {}
+
+    // The next field, or false at the end (a last field without its NUL is dropped: the
+    // writer was stopped halfway through it).
+    bool next(QByteArray &field)
+    {
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf('\0', m_position);
+            if (end >= 0) {
+                field = m_buffer.sliced(m_position, end - m_position);
+                m_position = end + 1;
+                return true;
+            }
+            m_buffer.remove(0, m_position);
+            m_position = 0;
+            const QByteArray block = m_file.read(1 << 20);
+            if (block.isEmpty())
+                return false;
+            m_buffer += block;
+        }
+    }
+
+private:
+    QFile &m_file;
+    QByteArray m_buffer;
+    qsizetype m_position = 0;
+};
+
+bool readFields(FieldReader &reader, QByteArray *fields[], int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!reader.next(*fields[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isPlainName(QByteArrayView name)
+{
+    if (name.isEmpty() || name.startsWith('/') || name.endsWith('/'))
+        return false;
+    qsizetype start = 0;
+    while (start <= name.size()) {
+        qsizetype end = name.indexOf('/', start);
+        if (end < 0)
+            end = name.size();
+        const QByteArrayView part = name.sliced(start, end - start);
+        if (part.isEmpty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::expected<CleanPlan, QString> CleanPlan::read(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(
+            QStringLiteral("Cannot read the plan %1: %2").arg(fileName, file.errorString()));
+    FieldReader reader(file);
+    CleanPlan plan;
+    QByteArray tag, a, b, c, d;
+    if (!reader.next(tag) || tag != "V" || !reader.next(a) ||
+        a != QByteArray::number(formatVersion))
+        return std::unexpected(QStringLiteral("%1 is not a cleaner plan").arg(fileName));
+
+    qsizetype currentTarget = -1;
+    while (reader.next(tag)) {
+        if (tag == "C") {
+            QByteArray *fields[] = {&a, &b};
+            if (!readFields(reader, fields, 2))
+                break;
+            plan.category(QString::fromUtf8(a), QString::fromUtf8(b));
+            currentTarget = -1;
+        } else if (tag == "T") {
+            QByteArray *fields[] = {&a, &b};
+            if (!readFields(reader, fields, 2))
+                break;
+            if (!b.startsWith('/') || plan.m_targets.size() >= 0xFFFF) {
+                currentTarget = -1;
+                continue;
+            }
+            currentTarget = plan.target(plan.category(QString::fromUtf8(a)), b);
+        } else if (tag == "I") {
+            QByteArray *fields[] = {&a, &b, &c, &d};
+            if (!readFields(reader, fields, 4))
+                break;
+            // An item outside any target, or a name that climbs out of it, is no item of ours.
+            if (currentTarget < 0 || a.size() != 1 || !isPlainName(d))
+                continue;
+            bool bytesOk = false, filesOk = false;
+            const qint64 bytes = b.toLongLong(&bytesOk);
+            const quint32 files = c.toUInt(&filesOk);
+            plan.addItem(currentTarget, a.at(0), bytesOk ? bytes : 0, filesOk ? files : 0, d);
+        } else if (tag == "S") {
+            QByteArray *fields[] = {&a, &b};
+            if (!readFields(reader, fields, 2))
+                break;
+            plan.addSkipped(a, QString::fromUtf8(b));
+        } else {
+            return std::unexpected(QStringLiteral("%1 holds an unknown record \"%2\"")
+                                       .arg(fileName, QString::fromUtf8(tag.left(20))));
+        }
+    }
+    return plan;
+}
+
+bool CleanPlan::write(const QString &fileName) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block;
+    auto field = [&](QByteArrayView value) {
+        block += value;
+        block += '\0';
+        if (block.size() >= (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    };
+    field("V");
+    field(QByteArray::number(formatVersion));
+    for (const Category &category : m_categories) {
+        field("C");
+        field(category.id.toUtf8());
+        field(category.name.toUtf8());
+    }
+    qsizetype currentTarget = -1;
+    for (const Item &item : m_items) {
+        if (item.target != currentTarget) {
+            currentTarget = item.target;
+            const Target &target = m_targets.at(currentTarget);
+            field("T");
+            field(m_categories.at(target.category).id.toUtf8());
+            field(target.path);
+        }
+        field("I");
+        field(QByteArrayView(&item.type, 1));
+        field(QByteArray::number(item.bytes));
+        field(QByteArray::number(item.files));
+        field(name(item));
+    }
+    file.write(block);
+    return file.commit();
+}
+
+qsizetype CleanPlan::category(const QString &id, const QString &name)
+{
+    for (qsizetype i = 0; i < m_categories.size(); ++i) {
+        if (m_categories.at(i).id == id) {
+            if (!name.isEmpty())
+                m_categories[i].name = name;
+            return i;
+        }
+    }
+    Category category;
+    category.id = id;
+    category.name = name.isEmpty() ? id : name;
+    category.selected = id != trashId;
+    m_categories.append(category);
+    return m_categories.size() - 1;
+}
+
+qsizetype CleanPlan::target(qsizetype category, const QByteArray &path)
+{
+    for (qsizetype i = 0; i < m_targets.size(); ++i) {
+        if (m_targets.at(i).category == category && m_targets.at(i).path == path)
+            return i;
+    }
+    m_targets.append({category, path});
+    return m_targets.size() - 1;
+}
+
+void CleanPlan::addItem(qsizetype target, char type, qint64 bytes, quint32 files,
+                        QByteArrayView name)
+{
+    Item item;
+    item.target = quint16(target);
+    item.type = type;
+    item.bytes = bytes;
+    item.files = files;
+    item.nameOffset = quint32(m_names.size());
+    item.nameLength = quint32(name.size());
+    m_names += name;
+    m_items.append(item);
+    Category &category = m_categories[m_targets.at(target).category];
+    category.bytes += bytes;
+    category.itemCount += 1;
+    category.fileCount += files;
+}
+
+void CleanPlan::addSkipped(QByteArray path, QString reason)
+{
+    m_skipped.append({std::move(path), std::move(reason)});
+}
+
+CleanPlan CleanPlan::narrowed(const std::function<bool(const Category &)> &keep) const
+{
+    CleanPlan result;
+    QList<qsizetype> targetMap(m_targets.size(), -1);
+    for (qsizetype i = 0; i < m_targets.size(); ++i) {
+        const Category &category = m_categories.at(m_targets.at(i).category);
+        if (!keep(category))
+            continue;
+        const qsizetype index = result.category(category.id, category.name);
+        result.m_categories[index].selected = category.selected;
+        targetMap[i] = result.target(index, m_targets.at(i).path);
+    }
+    for (const Item &item : m_items) {
+        const qsizetype target = targetMap.at(item.target);
+        if (target >= 0)
+            result.addItem(target, item.type, item.bytes, item.files, name(item));
+    }
+    return result;
+}
+
+void CleanPlan::select(const std::function<bool(const Category &)> &selected)
+{
+    for (Category &category : m_categories)
+        category.selected = selected(category);
+}
+
+QByteArrayView CleanPlan::name(const Item &item) const
+{
+    return QByteArrayView(m_names).sliced(item.nameOffset, item.nameLength);
+}
+
+QByteArray CleanPlan::path(const Item &item) const
+{
+    return m_targets.at(item.target).path + '/' + name(item).toByteArray();
+}
+
+qint64 CleanPlan::totalBytes() const
+{
+    qint64 total = 0;
+    for (const Category &category : m_categories)
+        total += category.bytes;
+    return total;
+}
+
+qint64 CleanPlan::totalFiles() const
+{
+    qint64 total = 0;
+    for (const Category &category : m_categories)
+        total += category.fileCount;
+    return total;
+}
+
+qint64 CleanPlan::selectedBytes() const
+{
+    qint64 total = 0;
+    for (const Category &category : m_categories) {
+        if (category.selected)
+            total += category.bytes;
+    }
+    return total;
+}
