@@ -14,9 +14,13 @@ class tst_cleanscript : public QObject {
     Q_OBJECT
 
 private slots:
-    void summaryMatchesWhatWasRemoved();
+    void cleansWhatThePreviewShowedAndSaysSoTruly();
+    void cleansTheTrashWhenChosen();
 
 private:
+    static void fillHome(const QString &home);
+    static std::unique_ptr<MoleService> realService();
+    static QSet<QByteArray> paths(const CleanPlan &plan);
     struct Tally {
         int files = 0;
         qint64 bytes = 0; // allocated, as du counts
@@ -40,51 +44,100 @@ private:
     }
 };
 
-void tst_cleanscript::summaryMatchesWhatWasRemoved()
+// A home with something in every Linux category the cleaner knows, and a file it must never
+// reach through the link that points at it.
+void tst_cleanscript::fillHome(const QString &home)
 {
-    SandboxHome home;
-    qputenv("QUENVALE_CLEAN_RUNNING",
-            ""); // no browser counts as running, whatever this machine runs
-    const QString cache = home.cache();
+    const QString cache = home + "/.cache";
     makeFile(cache + "/app-one/blobs/a.bin", 3 * 1024 * 1024);
     makeFile(cache + "/app-one/blobs/b.bin", 700 * 1024);
     makeFile(cache + "/app two/index", 5000);
     makeFile(cache + "/thumbnails/large/t1.png", 40 * 1024);
     makeFile(cache + "/pip/http/wheel", 2 * 1024 * 1024);
-    makeFile(home.path() + "/.local/share/Trash/files/old report.pdf", 1024 * 1024);
-    makeFile(home.path() + "/.local/share/Trash/info/old report.pdf.trashinfo", 80);
-    makeFile(home.path() + "/keep/notes.txt", 100);
-    QVERIFY(QFile::link(home.path() + "/keep/notes.txt", cache + "/link-to-notes"));
+    makeFile(home + "/.local/share/Trash/files/old report.pdf", 1024 * 1024);
+    makeFile(home + "/.local/share/Trash/info/old report.pdf.trashinfo", 80);
+    makeFile(home + "/keep/notes.txt", 100);
+    QVERIFY(QFile::link(home + "/keep/notes.txt", cache + "/link-to-notes"));
+}
 
+std::unique_ptr<MoleService> tst_cleanscript::realService()
+{
+    // No browser counts as running, whatever this machine runs.
+    qputenv("QUENVALE_CLEAN_RUNNING", "");
+    auto service = std::make_unique<MoleService>(PlatformProfile::native());
+    if (!service->initialChecksDone())
+        QSignalSpy(service.get(), &MoleService::initialChecksFinished).wait(10000);
+    return service;
+}
+
+QSet<QByteArray> tst_cleanscript::paths(const CleanPlan &plan)
+{
+    QSet<QByteArray> paths;
+    for (const CleanPlan::Item &item : plan.items())
+        paths.insert(plan.path(item));
+    return paths;
+}
+
+void tst_cleanscript::cleansWhatThePreviewShowedAndSaysSoTruly()
+{
+    SandboxHome home;
+    fillHome(home.path());
+    const QString cache = home.cache();
+    const QString trash = home.path() + "/.local/share/Trash";
     const Tally before = tally(home.path());
-    MoleService service(PlatformProfile::native()); // the real script, from the resources
-    if (!service.initialChecksDone())
-        QVERIFY(QSignalSpy(&service, &MoleService::initialChecksFinished).wait(10000));
-    QVERIFY(service.isInstalled());
+    const auto service = realService();
+    QVERIFY(service->isInstalled());
 
-    const auto preview = QCoro::waitFor(service.cleanDryRun());
+    const auto preview = QCoro::waitFor(service->cleanDryRun());
     QVERIFY2(preview, qPrintable(preview ? QString() : preview.error().description));
     QCOMPARE(tally(home.path()).files, before.files);
+    QCOMPARE(preview->itemsCleaned, 8);
+    QVERIFY(preview->plan.categories().size() >= 4);
+    for (const CleanPlan::Category &category : preview->plan.categories())
+        QCOMPARE(category.selected, category.id != CleanPlan::trashId);
 
-    const auto cleaned = QCoro::waitFor(service.clean());
+    // Arrived after the preview: nobody was shown it, so nothing may remove it.
+    makeFile(cache + "/late-arrival/data", 4096);
+    const Tally beforeClean = tally(home.path());
+    const auto cleaned = QCoro::waitFor(service->clean());
     QVERIFY2(cleaned, qPrintable(cleaned ? QString() : cleaned.error().description));
-    const Tally after = tally(home.path());
-    const int removedFiles = before.files - after.files;
-    const double removedGB = double(before.bytes - after.bytes) / (1024.0 * 1024 * 1024);
-
-    QCOMPARE(removedFiles, 8);
-    QCOMPARE(cleaned->itemsCleaned, removedFiles);
-    QCOMPARE(preview->itemsCleaned, removedFiles);
-    // Directories freed count too; the printed size is rounded to one decimal of its unit.
-    QVERIFY2(qAbs(MoleService::parseSizeToGB(cleaned->spaceSaved) - removedGB) <= removedGB * 0.05,
-             qPrintable(cleaned->spaceSaved + " vs " + QString::number(removedGB * 1024) + " MB"));
-    QCOMPARE(cleaned->spaceSaved, preview->spaceSaved);
-    QCOMPARE(cleaned->categories, preview->categories);
-
+    QVERIFY(QFile::exists(cache + "/late-arrival/data"));
     QVERIFY(QFile::exists(home.path() + "/keep/notes.txt"));
-    for (const QString &target :
-         {cache, cache + "/thumbnails", cache + "/pip", home.path() + "/.local/share/Trash/files"})
+    QVERIFY2(QFile::exists(trash + "/files/old report.pdf"), "the Trash was not chosen");
+
+    const Tally after = tally(home.path());
+    const int removedFiles = beforeClean.files - after.files;
+    const qint64 removedBytes = beforeClean.bytes - after.bytes;
+    QCOMPARE(removedFiles, 6);
+    QCOMPARE(cleaned->itemsCleaned, removedFiles);
+    // Directories freed count too: within a few blocks of what really went.
+    QVERIFY2(qAbs(cleaned->plan.totalBytes() - removedBytes) <= 4 * 4096,
+             qPrintable(QString::number(cleaned->plan.totalBytes()) + " reported, " +
+                        QString::number(removedBytes) + " removed"));
+    // Exactly the previewed items of the chosen categories, none other.
+    const CleanPlan chosen =
+        preview->plan.narrowed([](const CleanPlan::Category &c) { return c.selected; });
+    QCOMPARE(paths(cleaned->plan), paths(chosen));
+    // With nothing changed in between, the preview's figure is the clean's.
+    QVERIFY(qAbs(chosen.totalBytes() - cleaned->plan.totalBytes()) <= chosen.totalBytes() / 30);
+    for (const QString &target : {cache, cache + "/thumbnails", cache + "/pip", trash + "/files"})
         QVERIFY2(QFileInfo(target).isDir(), qPrintable(target + " itself must stay"));
+    QVERIFY2(!service->lastPreview(), "a clean uses its preview up");
+}
+
+void tst_cleanscript::cleansTheTrashWhenChosen()
+{
+    SandboxHome home;
+    fillHome(home.path());
+    const QString trash = home.path() + "/.local/share/Trash";
+    const auto service = realService();
+    service->setCategorySelected(CleanPlan::trashId, true);
+    // No preview first: a clean previews by itself and cleans only that.
+    const auto cleaned = QCoro::waitFor(service->clean());
+    QVERIFY2(cleaned, qPrintable(cleaned ? QString() : cleaned.error().description));
+    QVERIFY(!QFile::exists(trash + "/files/old report.pdf"));
+    QVERIFY(!QFile::exists(trash + "/info/old report.pdf.trashinfo"));
+    QCOMPARE(cleaned->itemsCleaned, 8);
 }
 
 QTEST_GUILESS_MAIN(tst_cleanscript)

@@ -18,6 +18,8 @@ private slots:
     void probesFullDiskAccess();
     void previewWithoutFindings();
     void cleanFailureCarriesTheErrorText();
+    void cleanTakesTheLastPreviewWithoutTheTrash();
+    void cancelReportsWhatWasDone();
     void missingScriptStopsTheApplication();
 
 private:
@@ -129,8 +131,11 @@ void tst_moleservice::previewWithoutFindings()
 void tst_moleservice::cleanFailureCarriesTheErrorText()
 {
     QTemporaryDir dir;
-    const QString script = writeScript(
-        dir.path() + "/clean.sh", "[ $# -eq 0 ] || exit 9\necho 'no space left' >&2\nexit 2\n");
+    // The preview that a clean starts with succeeds; the clean itself fails.
+    const QString script =
+        writeScript(dir.path() + "/clean.sh",
+                    "[ \"$1\" = --dry-run ] && exit 0\n[ \"$1\" = --plan ] || exit 9\n"
+                    "echo 'no space left' >&2\nexit 2\n");
     MoleService service(profileWithResources(dir.path()));
     waitForChecks(service);
 
@@ -141,6 +146,87 @@ void tst_moleservice::cleanFailureCarriesTheErrorText()
     QVERIFY(log.lines().contains("🧹 clean() called"));
     QVERIFY(log.lines().contains("🚀 Executing: " + script));
     QVERIFY(!log.lines().contains(QStringLiteral("✅ Clean completed, output length: 0 chars")));
+}
+
+// A stand-in cleaner: its preview reports a cache item and a Trash item; its clean keeps the plan
+// it was given where the test can read it, and reports each item as removed.
+static const QByteArray planKeepingCleaner =
+    "report= plan=\n"
+    "while [ $# -gt 0 ]; do\n"
+    "    case $1 in\n"
+    "        --report) report=$2; shift ;;\n"
+    "        --plan) plan=$2; shift ;;\n"
+    "    esac\n"
+    "    shift\n"
+    "done\n"
+    "dir=$(dirname \"$0\")\n"
+    "if [ -z \"$plan\" ]; then\n"
+    "    printf '%s\\0' V 1 C user-cache 'User caches' T user-cache \"$dir/cache\" I d 8192 2 app "
+    "\\\n"
+    "        C trash Trash T trash \"$dir/trash\" I f 4096 1 'old photo.zip' > \"$report\"\n"
+    "    printf '▶ User caches\\n✓ app (8.0 KB dry)\\n▶ Trash\\n✓ old photo.zip (4.0 KB dry)\\n'\n"
+    "else\n"
+    "    cp \"$plan\" \"$dir/given-plan\"\n"
+    "    printf '%s\\0' V 1 C user-cache 'User caches' T user-cache \"$dir/cache\" I d 8192 2 app "
+    "\\\n"
+    "        > \"$report\"\n"
+    "    printf '▶ User caches\\n✓ app (8.0 KB)\\n'\n"
+    "fi\n";
+
+void tst_moleservice::cleanTakesTheLastPreviewWithoutTheTrash()
+{
+    QTemporaryDir dir;
+    writeScript(dir.path() + "/clean.sh", planKeepingCleaner);
+    MoleService service(profileWithResources(dir.path()));
+    waitForChecks(service);
+
+    const auto preview = QCoro::waitFor(service.cleanDryRun());
+    QVERIFY(preview);
+    QCOMPARE(preview->plan.items().size(), 2);
+    QCOMPARE(preview->plan.path(preview->plan.items().at(1)),
+             QFile::encodeName(dir.path()) + "/trash/old photo.zip");
+    QVERIFY(service.lastPreview());
+
+    const auto cleaned = QCoro::waitFor(service.clean());
+    QVERIFY(cleaned);
+    const auto given = CleanPlan::read(dir.path() + "/given-plan");
+    QVERIFY2(given, qPrintable(given ? QString() : given.error()));
+    QCOMPARE(given->categories().size(), 1);
+    QCOMPARE(given->categories().at(0).id, QStringLiteral("user-cache"));
+    QCOMPARE(given->items().size(), 1);
+    QCOMPARE(cleaned->plan.totalBytes(), 8192);
+    QVERIFY(!service.lastPreview());
+
+    // Chosen, the Trash goes too; the second clean has no preview left and makes its own.
+    service.setCategorySelected(CleanPlan::trashId, true);
+    QVERIFY(QCoro::waitFor(service.clean()));
+    const auto second = CleanPlan::read(dir.path() + "/given-plan");
+    QVERIFY(second);
+    QCOMPARE(second->items().size(), 2);
+}
+
+void tst_moleservice::cancelReportsWhatWasDone()
+{
+    QTemporaryDir dir;
+    // Removes one item, reports it, then hangs as a stuck removal would.
+    writeScript(
+        dir.path() + "/clean.sh",
+        "while [ $# -gt 0 ]; do [ \"$1\" = --report ] && report=$2; shift; done\n"
+        "printf '%s\\0' V 1 C user-cache 'User caches' T user-cache /tmp/x I d 8192 2 app \\\n"
+        "    > \"$report\"\n"
+        "printf '▶ User caches\\n✓ app (8.0 KB)\\n'\n"
+        "sleep 60\n");
+    MoleService service(profileWithResources(dir.path()));
+    waitForChecks(service);
+    connect(&service, &MoleService::currentCleaningStatusChanged, this, [&] {
+        if (service.currentCleaningStatus() == QLatin1String("Cleaning app..."))
+            service.cancel();
+    });
+    const auto result = QCoro::waitFor(service.cleanPlan(CleanPlan()));
+    QVERIFY(result);
+    QVERIFY(result->cancelled);
+    QCOMPARE(result->itemsCleaned, 1);
+    QCOMPARE(result->plan.totalBytes(), 8192);
 }
 
 void tst_moleservice::missingScriptStopsTheApplication()
