@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 
     QList<double> baseline, baselineScript, runner, runnerScript;
     int statusChanges = 0;
-    QString output;
+    QByteArray output;
     for (int round = 0; round < rounds; ++round) {
         baseline << seconds([&] {
             QProcess process;
@@ -79,14 +79,14 @@ int main(int argc, char *argv[])
         statusChanges = 0;
         QObject::connect(&service, &MoleService::currentCleaningStatusChanged,
                          [&] { ++statusChanges; });
-        std::expected<QString, Error> result;
+        std::expected<CommandOutput, Error> result;
         runner << seconds([&] { result = QCoro::waitFor(service.runCommandWithProgress({})); });
         runnerScript << scriptSeconds(dir);
         if (!result) {
             std::fprintf(stderr, "run failed: %s\n", qPrintable(result.error().description));
             return 1;
         }
-        output = *result;
+        output = result->text;
     }
 
     CleanResult parsed;
@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
 
     const double base = median(baseline), run = median(runner);
     std::printf("lines: %d (+%d headers), output %lld chars, status changes %d\n", lineCount,
-                lineCount / 1000, qlonglong(output.size()), statusChanges);
+                lineCount / 1000, qlonglong(CleanOutputParser::textLength(output)), statusChanges);
     std::printf("script to /dev/null:   %.3f s (script's own writing %.3f s)\n", base,
                 median(baselineScript));
     std::printf("through the runner:    %.3f s (script's own writing %.3f s)\n", run,

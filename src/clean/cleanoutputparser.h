@@ -11,6 +11,10 @@ namespace CleanOutputParser {
 // "0KB", 0 items and "Cleanup completed successfully.". The output is UTF-8 text.
 CleanResult parse(QByteArrayView output);
 CleanResult parse(const QString &output);
+inline CleanResult parse(const QByteArray &output)
+{
+    return parse(QByteArrayView(output));
+}
 
 // The length the output has as text (UTF-16 units), counted without decoding it all.
 qsizetype textLength(QByteArrayView utf8);
