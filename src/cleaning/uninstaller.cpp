@@ -5,7 +5,9 @@
 #include "moleerror.h"
 #include "treeremover.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -13,6 +15,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Diagnostics::log;
 
@@ -32,11 +35,67 @@ struct PrivilegedRun {
     QString errorText;
 };
 
-// Whether anything, even a dangling link, still sits at path.
-bool entryExists(const QString &path)
+// What an uninstall set out to remove, fixed when it starts: the folder it sits in, held open
+// until the end, and which file the entry was then. Everything after, above all what happens
+// after a password prompt that may stay up for minutes, is checked against this.
+struct Target {
+    QString path;       // as the user knows it: logs and messages
+    QString folderPath; // the folder part of path, as given
+    TreeRemover::Folder folder;
+    QByteArray name;
+    TreeRemover::Identity identity;
+};
+
+std::expected<Target, int> openTarget(const QString &folderPath, const QString &entryName)
 {
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    std::expected<TreeRemover::Folder, int> folder = TreeRemover::Folder::open(folderPath);
+    if (!folder)
+        return std::unexpected(folder.error());
+    const QByteArray name = QFile::encodeName(entryName);
+    const std::expected<TreeRemover::Identity, int> identity = folder->entryIdentity(name);
+    if (!identity)
+        return std::unexpected(identity.error());
+    return Target{folderPath + QLatin1Char('/') + entryName, folderPath, std::move(*folder), name,
+                  *identity};
+}
+
+// Whether the path still leads where it led when the uninstall started: its folder part to the
+// same physical folder, the entry there to the same file.
+bool stillInPlace(const Target &target)
+{
+    const std::expected<TreeRemover::Folder, int> again =
+        TreeRemover::Folder::open(target.folderPath);
+    return again && again->physicalPath() == target.folder.physicalPath() &&
+           again->identity() == target.folder.identity() &&
+           target.folder.entryIdentity(target.name) == target.identity;
+}
+
+// Whether the entry is gone from the folder opened at the start, whatever its path leads to
+// by now: a tool that deleted through a link put in the folder's place has not removed it.
+bool goneFromFolder(const Target &target)
+{
+    const std::expected<TreeRemover::Identity, int> now = target.folder.entryIdentity(target.name);
+    return !now && now.error() == ENOENT;
+}
+
+// The path handed to the privileged tool. Root may reach another process's open folders
+// through /proc, so on Linux it gets one that leads through the folder held open here: a link
+// put in the folder's place while the password prompt is up cannot redirect it. The scripting
+// host of macOS has no such path; it gets the physical path, checked just before.
+QString pathForRoot(const PlatformProfile &profile, const Target &target)
+{
+    if (profile.privilegedDeletion == PlatformProfile::PrivilegedDeletion::PolicyKit) {
+        const QString held = QStringLiteral("/proc/%1/fd/%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(target.folder.descriptor());
+        struct stat info;
+        if (::stat(QFile::encodeName(held).constData(), &info) == 0 &&
+            TreeRemover::Identity{info.st_dev, info.st_ino} == target.folder.identity())
+            return held + QLatin1Char('/') + QFile::decodeName(target.name);
+    }
+    const QByteArray folder = target.folder.physicalPath();
+    return QFile::decodeName(folder.endsWith('/') ? folder + target.name
+                                                  : folder + '/' + target.name);
 }
 
 PrivilegedRun runPrivilegedTool(const QString &tool, const QStringList &arguments)
@@ -66,6 +125,8 @@ std::unexpected<Error> commandFailed(const QString &message)
 {
     return std::unexpected<Error>(MoleError::commandFailed(message));
 }
+
+QCoro::Task<std::expected<void, Error>> escalate(PlatformProfile profile, Target target);
 
 } // namespace
 
@@ -122,14 +183,20 @@ QCoro::Task<std::expected<void, Error>> Uninstaller::uninstallApp(PlatformProfil
     const QString path =
         profile.applicationsFolder + QLatin1Char('/') + appName + profile.bundleSuffix;
     log(QStringLiteral("🗑️  Attempting to uninstall: ") + path);
-    if (!entryExists(path)) {
+    std::expected<Target, int> target =
+        openTarget(profile.applicationsFolder, appName + profile.bundleSuffix);
+    if (!target) {
         log(QStringLiteral("❌ App not found at path: ") + path);
         co_return commandFailed(QStringLiteral("App not found at ") + path);
     }
 
     log(QStringLiteral("✅ App exists, proceeding with deletion"));
-    // A large bundle takes a while to remove; the window keeps drawing meanwhile.
-    QFuture<int> removal = QtConcurrent::run([path] { return TreeRemover::remove(path); });
+    // A large bundle takes a while to remove; the window keeps drawing meanwhile. The target
+    // outlives the wait, and with it the folder the removal works in.
+    const TreeRemover::Folder &folder = target->folder;
+    const QByteArray name = target->name;
+    QFuture<int> removal =
+        QtConcurrent::run([&folder, name] { return TreeRemover::remove(folder, name); });
     const int error = co_await removal;
     if (error == 0) {
         log(QStringLiteral("✅ Uninstall successful (direct deletion)"));
@@ -142,17 +209,46 @@ QCoro::Task<std::expected<void, Error>> Uninstaller::uninstallApp(PlatformProfil
         co_return commandFailed(QStringLiteral("Failed to delete app: ") + description);
     log(QStringLiteral("🔐 Permission denied, attempting with administrator privileges..."));
     log(QStringLiteral("🔐 Permission denied, requesting administrator privileges..."));
-    QCoro::Task<std::expected<void, Error>> escalation =
-        uninstallWithAdminPrivileges(profile, path);
+    QCoro::Task<std::expected<void, Error>> escalation = escalate(profile, std::move(*target));
     co_return co_await std::move(escalation);
 }
 
 QCoro::Task<std::expected<void, Error>>
 Uninstaller::uninstallWithAdminPrivileges(PlatformProfile profile, QString appPath)
 {
+    while (appPath.size() > 1 && appPath.endsWith(QLatin1Char('/')))
+        appPath.chop(1);
+    const QFileInfo place(appPath);
+    std::expected<Target, int> target = std::unexpected(EINVAL);
+    if (isAcceptableName(place.fileName()))
+        target = openTarget(place.path(), place.fileName());
+    if (!target) {
+        log(QStringLiteral("🔐 Requesting administrator privileges..."));
+        log(QStringLiteral("❌ App not found at path: ") + appPath);
+        co_return commandFailed(QStringLiteral("App not found at ") + appPath);
+    }
+    target->path = appPath;
+    QCoro::Task<std::expected<void, Error>> escalation = escalate(profile, std::move(*target));
+    co_return co_await std::move(escalation);
+}
+
+namespace {
+
+QCoro::Task<std::expected<void, Error>> escalate(PlatformProfile profile, Target target)
+{
     log(QStringLiteral("🔐 Requesting administrator privileges..."));
+    // Root deletes whatever the path leads to, so it must still lead to what the person chose:
+    // the folder or the app may have been swapped for a link since the uninstall started.
+    if (!stillInPlace(target)) {
+        log(QStringLiteral("❌ App was moved or replaced: ") + target.path);
+        co_return commandFailed(
+            QStringLiteral("Failed to delete app: “%1” was moved or replaced during the removal "
+                           "and was left as it is")
+                .arg(QFileInfo(target.path).fileName()));
+    }
     const QString tool = profile.privilegedTool;
-    const QStringList arguments = privilegedArguments(profile, appPath);
+    const QStringList arguments =
+        Uninstaller::privilegedArguments(profile, pathForRoot(profile, target));
     QFuture<PrivilegedRun> work =
         QtConcurrent::run([tool, arguments] { return runPrivilegedTool(tool, arguments); });
     const PrivilegedRun run = co_await work;
@@ -166,13 +262,14 @@ Uninstaller::uninstallWithAdminPrivileges(PlatformProfile profile, QString appPa
         log(QStringLiteral("📤 Error: ") + run.errorText);
     if (run.status != 0) {
         log(QStringLiteral("❌ Uninstall failed"));
-        co_return commandFailed(failureMessage(profile, run.status, run.errorText));
+        co_return commandFailed(Uninstaller::failureMessage(profile, run.status, run.errorText));
     }
 
-    // The tool may report success before the file system shows it; look again a moment later.
+    // The tool may report success before the file system shows it; look again a moment later,
+    // in the folder opened at the start: that is where the app was.
     const std::chrono::milliseconds settle(500);
     co_await QCoro::sleepFor(settle);
-    if (entryExists(appPath)) {
+    if (!goneFromFolder(target)) {
         log(QStringLiteral("⚠️ App still exists after deletion"));
         co_return commandFailed(
             QStringLiteral("Failed to delete app - please try restarting your Mac"));
@@ -180,3 +277,5 @@ Uninstaller::uninstallWithAdminPrivileges(PlatformProfile profile, QString appPa
     log(QStringLiteral("✅ Uninstall successful with administrator privileges"));
     co_return std::expected<void, Error>();
 }
+
+} // namespace

@@ -11,13 +11,17 @@
 
 class Uninstaller {
 public:
-    // Removes the bundle called name from the profile's applications folder. A name that could
-    // point anywhere but at one of that folder's own entries is refused before anything happens.
+    // Removes the bundle called name from the profile's applications folder, which is opened
+    // once and held: every later step works in that folder, never through its path again. A
+    // name that could point anywhere but at one of that folder's own entries is refused before
+    // anything happens.
     static QCoro::Task<std::expected<void, Error>> uninstallApp(PlatformProfile profile,
                                                                 QString appName);
 
     // Deletes path through the profile's privileged tool, which asks for an administrator's
-    // password; the tool runs on a pool thread while the caller waits.
+    // password; the tool runs on a pool thread while the caller waits. Refused when path no
+    // longer leads to what it led to when the uninstall started (the folder or the app swapped
+    // for a link meanwhile); successful only when the app is gone from the folder it was in.
     static QCoro::Task<std::expected<void, Error>>
     uninstallWithAdminPrivileges(PlatformProfile profile, QString appPath);
 

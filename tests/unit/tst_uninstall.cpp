@@ -1,12 +1,15 @@
 // Removing an application: directly, through a fake privileged tool when refused, and never
-// anything outside the applications folder.
+// anything outside the applications folder, even when its folder is swapped for a link halfway.
 #include "moleservice.h"
 #include "testsupport.h"
 #include "uninstaller.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 using namespace TestSupport;
@@ -28,6 +31,16 @@ bool run(const QString &program, const QStringList &arguments)
 
 // A name that makes every shell that splices it into a command misbehave.
 const QString awkwardName = QStringLiteral("It's \"Quoted\" $(touch pwned) App");
+// A name a command line takes for an option, and one a line-based reader splits in two.
+const QString optionLikeName = QStringLiteral("-rf \n Two  Lines");
+
+// Puts a link to target where path was; what was at path is kept under keptAs.
+bool swapForLink(const QString &path, const QString &target, const QString &keptAs)
+{
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData()) ==
+               0 &&
+           QFile::link(target, path);
+}
 
 } // namespace
 
@@ -41,6 +54,8 @@ private slots:
     void removesDirectly();
     void escalatesWhenRefused_data();
     void escalatesWhenRefused();
+    void survivesASwapForALink_data();
+    void survivesASwapForALink();
     void missingToolIsALaunchError();
     void missingBundle();
     void refusesNamesOutsideTheFolder_data();
@@ -55,9 +70,13 @@ private:
     // another user owns: an immutable file for root, a write-protected folder for anyone else.
     bool refuseDeletion(const QString &path);
     QStringList toolArguments() const;
-    // Uninstalls through a service; lines gets the diagnostic lines of the removal alone.
+    // Uninstalls through a service; lines gets the diagnostic lines of the removal alone, and
+    // onLine sees each as it is written, while the removal waits.
     std::expected<void, Error> uninstall(const QString &name, const PlatformProfile &p,
-                                         QStringList *lines = nullptr);
+                                         QStringList *lines = nullptr,
+                                         std::function<void(const QString &)> onLine = {});
+    // Undoes refuseDeletion, as an administrator's rights would.
+    void allowDeletion(const QString &path);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_resources;
@@ -83,7 +102,8 @@ void tst_uninstall::cleanup()
 {
     // Undo the refusals, or the temporary folder could not be cleaned away.
     run("/usr/bin/chattr", {"-R", "-i", m_dir->path()});
-    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &folder : {m_folder, m_folder + ".real"})
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_dir.reset();
     m_resources.reset();
 }
@@ -106,6 +126,15 @@ bool tst_uninstall::refuseDeletion(const QString &path)
                                  QFile::ReadOwner | QFile::ExeOwner);
 }
 
+void tst_uninstall::allowDeletion(const QString &path)
+{
+    if (::geteuid() == 0)
+        run("/usr/bin/chattr", {"-i", path});
+    else
+        QFile::setPermissions(QFileInfo(path).absolutePath(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QStringList tst_uninstall::toolArguments() const
 {
     QFile file(m_dir->path() + "/tool-arguments");
@@ -119,15 +148,22 @@ QStringList tst_uninstall::toolArguments() const
 }
 
 std::expected<void, Error> tst_uninstall::uninstall(const QString &name, const PlatformProfile &p,
-                                                    QStringList *lines)
+                                                    QStringList *lines,
+                                                    std::function<void(const QString &)> onLine)
 {
     MoleService service(p);
     if (!service.initialChecksDone())
         QSignalSpy(&service, &MoleService::initialChecksFinished).wait(10000);
-    CapturedLog log;
+    QStringList written;
+    Diagnostics::setObserver([&](const QString &line) {
+        written << line;
+        if (onLine)
+            onLine(line);
+    });
     const std::expected<void, Error> result = QCoro::waitFor(service.uninstallApp(name));
+    Diagnostics::setObserver(nullptr);
     if (lines)
-        *lines = log.lines();
+        *lines = written;
     return result;
 }
 
@@ -140,6 +176,7 @@ void tst_uninstall::removesDirectly_data()
     QTest::newRow("bundle folder with links out of it") << ".app"
                                                         << "Safari";
     QTest::newRow("quotes, spaces and a command in the name") << ".app" << awkwardName;
+    QTest::newRow("leading dash and a line break in the name") << ".app" << optionLikeName;
     QTest::newRow("bundle that is a link to a folder elsewhere") << ".app"
                                                                  << "Linked";
 }
@@ -201,6 +238,9 @@ void tst_uninstall::escalatesWhenRefused_data()
     QTest::newRow("removed with rights, awkward name") << unlock + "exec \"$@\"\n"
                                                        << awkwardName << 0 << ""
                                                        << "";
+    QTest::newRow("removed with rights, option-like name") << unlock + "exec \"$@\"\n"
+                                                           << optionLikeName << 0 << ""
+                                                           << "";
 }
 
 void tst_uninstall::escalatesWhenRefused()
@@ -219,11 +259,21 @@ void tst_uninstall::escalatesWhenRefused()
         m_tool,
         QString("printf '%s\\0' \"$@\" > '%1/tool-arguments'\n").arg(m_dir->path()).toUtf8() +
             toolBody);
-    errorText.replace("%1", bundle);
-    message.replace("%1", bundle);
 
     QStringList lines;
     const auto result = uninstall(name, profile(), &lines);
+    // The path reaches rm whole, as one argument after "--", and leads through the folder held
+    // open since the uninstall started, which no link put in its place can redirect.
+    const QStringList arguments = toolArguments();
+    QCOMPARE(arguments.mid(0, 3), QStringList({"/bin/rm", "-rf", "--"}));
+    QCOMPARE(arguments.size(), 4);
+    const QRegularExpression heldFolder(
+        QString("^/proc/%1/fd/[0-9]+/").arg(QCoreApplication::applicationPid()) +
+        QRegularExpression::escape(name + ".AppImage") + "$");
+    QVERIFY2(heldFolder.match(arguments.at(3)).hasMatch(), qPrintable(arguments.at(3)));
+    errorText.replace("%1", arguments.at(3));
+    message.replace("%1", arguments.at(3));
+
     if (message.isEmpty()) {
         QVERIFY2(result, result ? "" : qPrintable(result.error().description));
         QVERIFY(!entryExists(bundle));
@@ -234,8 +284,6 @@ void tst_uninstall::escalatesWhenRefused()
     }
     QVERIFY(QFile::exists(m_folder + "/Neighbour.AppImage"));
     QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
-    // The path reaches rm whole, as one argument after "--".
-    QCOMPARE(toolArguments(), QStringList({"/bin/rm", "-rf", "--", bundle}));
 
     QVERIFY(lines.size() > 3);
     QVERIFY(lines.at(2).startsWith("⚠️ Direct deletion failed: “" + name +
@@ -257,6 +305,108 @@ void tst_uninstall::escalatesWhenRefused()
     else
         expected << "✅ Uninstall successful with administrator privileges";
     QCOMPARE(lines, expected);
+}
+
+void tst_uninstall::survivesASwapForALink_data()
+{
+    QTest::addColumn<QString>(
+        "moment"); // the log line it happens at, or "prompt": the tool does it
+    QTest::addColumn<QString>("swapped"); // "folder": the applications folder, "app": the bundle
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("scriptingHost");
+    QTest::addColumn<QByteArray>("toolBody"); // after the swap
+    QTest::addColumn<bool>("twin");           // the link's side holds an entry of the bundle's name
+    QTest::addColumn<QString>("message");     // empty: the app is gone and the result says so
+
+    const QString exists = "✅ App exists, proceeding with deletion";
+    const QString refusal = "⚠️ Direct deletion failed";
+    const QString moved = "Command failed: Failed to delete app: “Editor.AppImage” was moved or "
+                          "replaced during the removal and was left as it is";
+    const QString stillThere =
+        "Command failed: Failed to delete app - please try restarting your Mac";
+    const QByteArray unlock = "chattr -i \"$4\" 2>/dev/null; chmod u+w \"$(dirname \"$4\")\"\n";
+    QTest::newRow("folder swapped before the direct removal")
+        << exists << "folder" << false << false << QByteArray() << true << "";
+    QTest::newRow("folder swapped before the prompt")
+        << refusal << "folder" << true << false << QByteArray() << true << moved;
+    QTest::newRow("app swapped before the prompt")
+        << refusal << "app" << true << false << QByteArray() << true << moved;
+    QTest::newRow("folder swapped at the prompt, then removed as rm does")
+        << "prompt"
+        << "folder" << true << false << unlock + "exec \"$@\"\n"
+        << true << "";
+    QTest::newRow("folder swapped at the prompt, success claimed")
+        << "prompt"
+        << "folder" << true << false << QByteArray("exit 0\n") << false << stillThere;
+    QTest::newRow("folder swapped at the prompt, scripting host removes by path")
+        << "prompt"
+        << "folder" << true << true
+        << QByteArray("for last; do :; done\nexec /bin/rm -rf -- \"$last\"\n") << false
+        << stillThere;
+}
+
+void tst_uninstall::survivesASwapForALink()
+{
+    QFETCH(QString, moment);
+    QFETCH(QString, swapped);
+    QFETCH(bool, refused);
+    QFETCH(bool, scriptingHost);
+    QFETCH(QByteArray, toolBody);
+    QFETCH(bool, twin);
+    QFETCH(QString, message);
+    const QString bundle = m_folder + "/Editor.AppImage";
+    makeFile(bundle, 5000);
+    // Where the link leads: a folder of the user's that merely holds the same names.
+    const QString elsewhere = m_dir->path() + "/Elsewhere";
+    makeFile(elsewhere + "/keep.txt");
+    if (twin)
+        makeFile(elsewhere + "/Editor.AppImage", 42);
+    if (refused && !refuseDeletion(bundle))
+        QSKIP("this file system cannot refuse a deletion");
+    // Where the app really is once the swap is done.
+    const QString app =
+        swapped == "folder" ? m_folder + ".real/Editor.AppImage" : m_folder + "/Editor.moved";
+    const QString linkTarget = swapped == "folder" ? elsewhere : elsewhere + "/Editor.AppImage";
+
+    QByteArray swapInTool;
+    if (moment == "prompt")
+        swapInTool = QString("mv '%1' '%1.real' && ln -s '%2' '%1' || exit 98\n")
+                         .arg(m_folder, elsewhere)
+                         .toUtf8();
+    writeScript(
+        m_tool,
+        QString("printf '%s\\0' \"$@\" > '%1/tool-arguments'\n").arg(m_dir->path()).toUtf8() +
+            swapInTool + toolBody);
+    PlatformProfile p = profile();
+    if (scriptingHost)
+        p.privilegedDeletion = PlatformProfile::PrivilegedDeletion::AppleScript;
+
+    bool swappedInTime = moment == "prompt";
+    const auto result = uninstall("Editor", p, nullptr, [&](const QString &line) {
+        if (!line.startsWith(moment))
+            return;
+        if (swapped == "app")
+            allowDeletion(bundle); // renaming is refused as deleting is
+        swappedInTime = swapped == "folder" ? swapForLink(m_folder, linkTarget, m_folder + ".real")
+                                            : swapForLink(bundle, linkTarget, app);
+    });
+    QVERIFY(swappedInTime);
+
+    if (message.isEmpty()) {
+        QVERIFY2(result, result ? "" : qPrintable(result.error().description));
+        QVERIFY(!entryExists(app));
+    } else {
+        QVERIFY(!result);
+        QCOMPARE(result.error().description, message);
+        QVERIFY(entryExists(app));
+    }
+    // Nothing on the link's side is touched, whatever the tool did.
+    QVERIFY(QFile::exists(elsewhere + "/keep.txt"));
+    if (twin)
+        QCOMPARE(QFileInfo(elsewhere + "/Editor.AppImage").size(), 42);
+    // Root is never asked about anything that moved before it was asked.
+    if (moment != "prompt")
+        QVERIFY(toolArguments().isEmpty());
 }
 
 void tst_uninstall::missingToolIsALaunchError()
