@@ -30,6 +30,7 @@ echo "▶ User logs"
 for i in 1 2 3 4 5 6 7; do echo "  ✓ app$i.log (3$i MB$m)"; done
 echo "▶ Trash"
 echo "  ✓ Old installer.dmg (820 MB$m)"
+echo "CLEANUP COMPLETE"
 echo "Space freed: 6.49 GB"
 echo "Files cleaned: 1,284"
 `

@@ -43,6 +43,7 @@ Rectangle {
                     "echo '✓ npm cache (820 MB dry)'\n" +
                     "echo '▶ Logs'\n" +
                     "echo '✓ System logs (410 MB dry)'\n" +
+                    "echo 'DRY RUN COMPLETE'\n" +
                     "echo 'Space that would be freed: 5.7 GB'\n" +
                     "echo 'Files cleaned: 1,284'"
             Sandbox.writeCleanScript(body)

@@ -49,6 +49,7 @@ echo "▶ Browser caches"
 echo "  ✓ Chrome cache (1.5 GB$m)"
 echo "▶ User logs"
 echo "  ✓ app.log (30 MB$m)"
+echo "CLEANUP COMPLETE"
 echo "Space freed: 1.53 GB"
 echo "Files cleaned: 12"
 `

@@ -18,11 +18,13 @@ if [ "$1" = --dry-run ]; then
   printf '\\033[1m▶ Browser caches\\033[0m\\n'
   echo '  ✓ Chrome cache (1.5 GB dry)'
   echo '  ✓ Safari cache (300 MB dry)'
+  echo 'DRY RUN COMPLETE'
   echo 'Space freed: 1.8 GB'
   echo 'Files cleaned: 1,234'
 else
   echo '▶ Logs'
   echo '  ✓ System logs (120 MB)'
+  echo 'CLEANUP COMPLETE'
   echo 'Space freed: 120 MB'
   echo 'Files cleaned: 7'
 fi

@@ -45,6 +45,7 @@ Item {
                 "echo '▶ Browser caches'\n" +
                 "echo '✓ Chrome cache (1.5 GB dry)'\n" +
                 "echo '✓ Safari cache (300 MB dry)'\n" +
+                "echo 'DRY RUN COMPLETE'\n" +
                 "echo 'Space that would be freed: 1.8 GB'\n" +
                 "echo 'Files cleaned: 2'")
         }

@@ -18,6 +18,7 @@ echo '  ✓ Chrome cache (1.5 GB dry)'
 echo '  ✓ Safari cache (300 MB dry)'
 echo '▶ Logs'
 echo '  ✓ System logs (20 MB dry)'
+echo 'CLEANUP COMPLETE'
 echo 'Space freed: 1.8 GB | Files cleaned: 3'
 echo 'Files cleaned: 1,234'
 )";
@@ -43,8 +44,8 @@ private slots:
     void detailsStayOpenAcrossRuns();
 
 private:
-    // The cleaner records each run's arguments in $HOME/runs and refuses any but none (a clean)
-    // or "--dry-run", then runs the body.
+    // The cleaner records each run's first argument in $HOME/runs and refuses any but "--plan"
+    // (a clean) or "--dry-run" (a preview), then runs the body.
     void writeCleaner(const QByteArray &body);
     // The next run waits in the script until release() (the script polls for a file).
     QByteArray waitForRelease() const;
@@ -93,10 +94,11 @@ void tst_cleanviewmodel::waitForServiceChecks()
 
 void tst_cleanviewmodel::writeCleaner(const QByteArray &body)
 {
-    writeScript(m_resources + "/clean.sh",
-                "echo \"$*\" >> \"$HOME/runs\"\n"
-                "case \"$*\" in ''|--dry-run) ;; *) echo \"unexpected: $*\" >&2; exit 9;; esac\n" +
-                    body);
+    writeScript(
+        m_resources + "/clean.sh",
+        "echo \"$1\" >> \"$HOME/runs\"\n"
+        "case \"$1\" in --dry-run|--plan) ;; *) echo \"unexpected: $*\" >&2; exit 9;; esac\n" +
+            body);
 }
 
 QByteArray tst_cleanviewmodel::waitForRelease() const
@@ -171,7 +173,8 @@ void tst_cleanviewmodel::runSucceeds_data()
                                             "✅ State updated: isLoading=true, isDryRun=true, "
                                             "cleanResult cleared",
                                             "🔍 cleanDryRun() called"};
-    QTest::newRow("clean") << false << ""
+    // A clean without a preview previews first, then cleans what that preview listed.
+    QTest::newRow("clean") << false << "--dry-run\n--plan"
                            << "Initializing cleanup..."
                            << QStringList{"🧹 Clean Now button tapped (isLoading: false)",
                                           "✅ Clean button proceeding with clean",

@@ -97,18 +97,20 @@ void tst_journey::initTestCase()
     qputenv("QUENVALE_ANALYTICS_URL", base + "/v2/");
     qputenv("QUENVALE_UPDATE_FEED_URL", base + "/appcast.xml");
 
-    // Caches the cleaner takes: an app's cache folder, thumbnails, a file in the trash. Sizes in
-    // whole mebibytes keep the shown totals clear of rounding edges.
+    // Caches the cleaner takes: an app's cache folder, thumbnails. Sizes in whole mebibytes keep
+    // the shown totals clear of rounding edges.
     const QList<std::pair<QString, qint64>> caches = {
         {".cache/fakeapp/blobs/a.bin", 3 << 20},
         {".cache/fakeapp/b.bin", 1 << 20},
         {".cache/thumbnails/large/t1.png", 512 << 10},
-        {".local/share/Trash/files/old.txt", 1 << 20},
     };
     for (const auto &[path, bytes] : caches) {
         makeFile(home(path), bytes);
         m_cacheFixture << path;
     }
+    // The preview lists the Trash too, but it holds what people still want back: a clean leaves
+    // it until someone chooses it.
+    makeFile(home(".local/share/Trash/files/old.txt"), 1 << 20);
     // What must survive: documents, settings, and two applications in the applications folder.
     makeFile(home("Documents/report.txt"), 4000);
     makeFile(home(".config/fakeapp/settings.ini"), 200);
@@ -286,7 +288,7 @@ void tst_journey::cleanNowRemovesExactlyTheCaches()
 
     QVERIFY(press(QAccessible::Button, "Clean Now"));
     QVERIFY(waitFor(QAccessible::StaticText, "Clean Complete"));
-    QVERIFY(find(QAccessible::StaticText, "5.5MB"));
+    QVERIFY(find(QAccessible::StaticText, "4.5MB"));
     screenshot("clean-done");
 
     QStringList after = filesBelow(m_home->path());
