@@ -22,12 +22,14 @@ private slots:
     void jsonFailures_data();
     void jsonFailures();
 
-private:
+public:
     struct Outcome {
         int status;
         QString out;
         QString err;
     };
+
+private:
     Outcome cli(const QStringList &arguments);
     // quenvale-cli with the bundled cleaner, HOME and every XDG folder inside home.
     Outcome realCli(const QString &home, const QStringList &arguments);
@@ -40,11 +42,10 @@ void tst_cli::init()
     m_resources = std::make_unique<QTemporaryDir>();
 }
 
-tst_cli::Outcome tst_cli::cli(const QStringList &arguments)
+// quenvale-cli with the given environment, standard input the null device.
+static tst_cli::Outcome runCli(const QProcessEnvironment &environment, const QStringList &arguments)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QUENVALE_RESOURCES_DIR", m_resources->path());
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QUENVALE_CLI_PATH, arguments);
@@ -54,9 +55,15 @@ tst_cli::Outcome tst_cli::cli(const QStringList &arguments)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+tst_cli::Outcome tst_cli::cli(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUENVALE_RESOURCES_DIR", m_resources->path());
+    return runCli(environment, arguments);
+}
+
 tst_cli::Outcome tst_cli::realCli(const QString &home, const QStringList &arguments)
 {
-    QProcess process;
     QProcessEnvironment environment;
     environment.insert("PATH", qEnvironmentVariable("PATH"));
     environment.insert("QUENVALE_RESOURCES_DIR", QUENVALE_SOURCE_RESOURCES_DIR);
@@ -64,13 +71,7 @@ tst_cli::Outcome tst_cli::realCli(const QString &home, const QStringList &argume
     environment.insert("QUENVALE_CLEAN_RUNNING", "");
     for (const auto &[name, sub] : homeFolders)
         environment.insert(name, home + QLatin1String(sub));
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QUENVALE_CLI_PATH, arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("quenvale-cli did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(environment, arguments);
 }
 
 QJsonObject tst_cli::jsonOf(const Outcome &run)
