@@ -227,15 +227,21 @@ MoleService::runAndRead(QStringList arguments, QString reportFile, QString compl
     log(completedLine + QString::number(CleanOutputParser::textLength(output->text)) +
         QStringLiteral(" chars"));
     const bool cancelled = self && m_control && m_control->cancelled;
-    CleanResult result = parseCleanOutput(output->text);
-    // The text is read; the report is next, and the two need not be in memory together.
-    output->text = QByteArray();
+    // A large run's output takes a while to read; the window keeps drawing meanwhile.
+    QFuture<CleanResult> reading =
+        QtConcurrent::run([text = std::move(output->text), reportFile]() mutable {
+            CleanResult result = CleanOutputParser::parse(text);
+            // The text is read; the report is next, and the two need not be in memory together.
+            text = QByteArray();
+            std::expected<CleanPlan, QString> plan = CleanPlan::read(reportFile);
+            if (plan)
+                result.plan = std::move(*plan);
+            else
+                log(QStringLiteral("⚠️ No report from the cleaner: ") + plan.error());
+            return result;
+        });
+    CleanResult result = co_await reading;
     result.cancelled = cancelled;
-    std::expected<CleanPlan, QString> plan = CleanPlan::read(reportFile);
-    if (plan)
-        result.plan = std::move(*plan);
-    else
-        log(QStringLiteral("⚠️ No report from the cleaner: ") + plan.error());
     co_return result;
 }
 
