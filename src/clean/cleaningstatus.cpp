@@ -29,7 +29,7 @@ QString trimmedSpaces(const QString &text)
     return text.mid(start, end - start);
 }
 
-QString itemStatus(const QString &line)
+QString itemStatus(const QString &line, const QString &verb)
 {
     static const QRegularExpression item(QStringLiteral("[✓→]\\s*(.+?)\\s*\\("));
     const QRegularExpressionMatch match = item.match(line);
@@ -37,23 +37,24 @@ QString itemStatus(const QString &line)
         return {};
     QString name = match.captured(0);
     name.remove(QStringLiteral("✓")).remove(QStringLiteral("→")).remove(QLatin1Char('('));
-    return QStringLiteral("Cleaning ") + trimmedSpaces(name) + QStringLiteral("...");
+    return verb + trimmedSpaces(name) + QStringLiteral("...");
 }
 
 } // namespace
 
-QString forLine(const QString &rawLine)
+QString forLine(const QString &rawLine, bool preview)
 {
+    const QString verb = preview ? QStringLiteral("Scanning ") : QStringLiteral("Cleaning ");
     const QString line = withoutEscapes(rawLine).trimmed();
     if (line.isEmpty())
         return {};
     if (line.contains(QStringLiteral("▶")))
         return trimmedSpaces(QString(line).remove(QStringLiteral("▶")));
     if (line.startsWith(QStringLiteral("📁")))
-        return QStringLiteral("Cleaning ") +
-               trimmedSpaces(QString(line).remove(QStringLiteral("📁"))) + QStringLiteral("...");
+        return verb + trimmedSpaces(QString(line).remove(QStringLiteral("📁"))) +
+               QStringLiteral("...");
     if (line.contains(QStringLiteral("✓")) || line.contains(QStringLiteral("→")))
-        return itemStatus(line);
+        return itemStatus(line, verb);
     if (line.contains(QStringLiteral("◎")))
         return trimmedSpaces(QString(line).remove(QStringLiteral("◎")));
     if (line.contains(QStringLiteral("Space freed:")) ||

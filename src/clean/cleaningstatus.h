@@ -5,7 +5,8 @@
 
 namespace CleaningStatus {
 
-// The status for this line, or an empty text when the line changes nothing.
-QString forLine(const QString &line);
+// The status for this line, or an empty text when the line changes nothing. A preview removes
+// nothing, so it says "Scanning" where a clean says "Cleaning".
+QString forLine(const QString &line, bool preview = false);
 
 } // namespace CleaningStatus

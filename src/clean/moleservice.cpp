@@ -3,6 +3,7 @@
 #include "moleservice.h"
 
 #include "appinventory.h"
+#include "cleanchoices.h"
 #include "cleaningstatus.h"
 #include "cleanoutputparser.h"
 #include "commandrunner.h"
@@ -154,14 +155,15 @@ QCoro::Task<std::expected<CleanResult, Error>> MoleService::cleanDryRun()
     if (!work.isValid())
         co_return workFolderMissing();
     const QString report = work.filePath(QStringLiteral("report"));
-    const QStringList arguments{QStringLiteral("--dry-run"), QStringLiteral("--report"), report};
+    const QStringList arguments =
+        QStringList{QStringLiteral("--dry-run"), QStringLiteral("--report"), report} +
+        keepArguments(work);
     const QString completed = QStringLiteral("✅ Command completed, output length: ");
     std::expected<CleanResult, Error> result = co_await runAndRead(arguments, report, completed);
     if (!result || !self)
         co_return result;
-    const QSet<QString> unselected = m_unselected;
     result->plan.select(
-        [&](const CleanPlan::Category &category) { return !unselected.contains(category.id); });
+        [](const CleanPlan::Category &category) { return CleanChoices::isSelected(category.id); });
     log(QStringLiteral("📊 Parsed result: ") + result->spaceSaved + QStringLiteral(", ") +
         QString::number(result->itemsCleaned) + QStringLiteral(" items"));
     // A stopped preview saw only part of the folders: it is no plan for a clean.
@@ -186,9 +188,8 @@ QCoro::Task<std::expected<CleanResult, Error>> MoleService::clean()
         if (preview->cancelled)
             co_return preview;
     }
-    const QSet<QString> unselected = m_unselected;
     CleanPlan chosen = m_lastPreview->narrowed(
-        [&](const CleanPlan::Category &category) { return !unselected.contains(category.id); });
+        [](const CleanPlan::Category &category) { return CleanChoices::isSelected(category.id); });
     co_return co_await cleanPlan(std::move(chosen));
 }
 
@@ -211,8 +212,9 @@ QCoro::Task<std::expected<CleanResult, Error>> MoleService::cleanPlan(CleanPlan 
     // The plan is spent either way: what was removed is gone, and what was not must be seen in
     // a new preview before it goes.
     m_lastPreview.reset();
-    const QStringList arguments{QStringLiteral("--plan"), planFile, QStringLiteral("--report"),
-                                report};
+    const QStringList arguments =
+        QStringList{QStringLiteral("--plan"), planFile, QStringLiteral("--report"), report} +
+        keepArguments(work);
     const QString completed = QStringLiteral("✅ Clean completed, output length: ");
     co_return co_await runAndRead(arguments, report, completed);
 }
@@ -260,6 +262,7 @@ MoleService::runCommandWithProgress(QStringList arguments)
         if (self)
             self->updateCleaningStatus(line);
     };
+    m_runIsPreview = arguments.contains(QStringLiteral("--dry-run"));
     m_control = std::make_shared<CommandRunner::Control>();
     const std::shared_ptr<CommandRunner::Control> control = m_control;
     std::expected<CommandOutput, Error> output =
@@ -279,24 +282,32 @@ void MoleService::cancel()
 
 bool MoleService::isCategorySelected(const QString &id) const
 {
-    return !m_unselected.contains(id);
+    return CleanChoices::isSelected(id);
 }
 
 void MoleService::setCategorySelected(const QString &id, bool selected)
 {
-    if (selected)
-        m_unselected.remove(id);
-    else
-        m_unselected.insert(id);
+    CleanChoices::setSelected(id, selected);
     if (m_lastPreview)
-        m_lastPreview->select([this](const CleanPlan::Category &category) {
-            return !m_unselected.contains(category.id);
+        m_lastPreview->select([](const CleanPlan::Category &category) {
+            return CleanChoices::isSelected(category.id);
         });
+}
+
+// The keep-list goes to the cleaner with every run, preview or clean, when it has anything.
+QStringList MoleService::keepArguments(const QTemporaryDir &work)
+{
+    if (CleanChoices::keepList().isEmpty())
+        return {};
+    const QString file = work.filePath(QStringLiteral("keep"));
+    if (!CleanChoices::writeKeepList(file))
+        return {};
+    return {QStringLiteral("--keep"), file};
 }
 
 void MoleService::updateCleaningStatus(const QString &line)
 {
-    const QString status = CleaningStatus::forLine(line);
+    const QString status = CleaningStatus::forLine(line, m_runIsPreview);
     if (!status.isEmpty())
         setCurrentCleaningStatus(status);
 }

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtQml/qqmlregistration.h>
 #include <expected>
 #include <memory>
@@ -55,8 +56,8 @@ public:
     // until that moment.
     void cancel();
 
-    // The choice of categories a clean takes. Everything but the Trash until told otherwise:
-    // the Trash holds what people still want back.
+    // The choice of categories a clean takes, kept in the settings. Everything but the Trash
+    // until told otherwise: the Trash holds what people still want back.
     bool isCategorySelected(const QString &id) const;
     void setCategorySelected(const QString &id, bool selected);
     // The plan of the last preview, until a clean uses it up.
@@ -93,13 +94,15 @@ private:
     void setFullDiskAccess(bool value);
     void setCurrentCleaningStatus(const QString &value);
 
+    static QStringList keepArguments(const QTemporaryDir &work);
     QCoro::Task<std::expected<CleanResult, Error>>
     runAndRead(QStringList arguments, QString reportFile, QString completedLine);
 
     PlatformProfile m_profile;
     std::shared_ptr<CommandRunner::Control> m_control;
     std::optional<CleanPlan> m_lastPreview;
-    QSet<QString> m_unselected{CleanPlan::trashId};
+    bool m_runIsPreview = false;
+
     bool m_isInstalled = false;
     bool m_isChecking = false;
     bool m_hasFullDiskAccess = false;

@@ -9,6 +9,8 @@ class tst_cleaningstatus : public QObject {
 private slots:
     void mapsLines_data();
     void mapsLines();
+    void previewsSayScanning_data();
+    void previewsSayScanning();
 };
 
 void tst_cleaningstatus::mapsLines_data()
@@ -52,6 +54,27 @@ void tst_cleaningstatus::mapsLines()
 {
     QFETCH(QString, line);
     QTEST(CleaningStatus::forLine(line), "status");
+}
+
+void tst_cleaningstatus::previewsSayScanning_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("status");
+    // A preview deletes nothing; "Cleaning" on its card would alarm people.
+    QTest::newRow("item") << "✓ thumbnails (1.2 GB dry)"
+                          << "Scanning thumbnails...";
+    QTest::newRow("section") << "📁 Trash files"
+                             << "Scanning Trash files...";
+    QTest::newRow("header unchanged") << "▶ Logs"
+                                      << "Logs";
+    QTest::newRow("note unchanged") << "◎ Skipped x: Firefox is running"
+                                    << "Skipped x: Firefox is running";
+}
+
+void tst_cleaningstatus::previewsSayScanning()
+{
+    QFETCH(QString, line);
+    QTEST(CleaningStatus::forLine(line, true), "status");
 }
 
 QTEST_GUILESS_MAIN(tst_cleaningstatus)

@@ -10,8 +10,14 @@
 
 using namespace TestSupport;
 
+// The settings (category choices among them) land here, not in the real home.
+static QTemporaryDir settingsHome;
+
 class tst_cleanscript : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::pointHomeAt(settingsHome.path()); }
 
 private slots:
     void cleansWhatThePreviewShowedAndSaysSoTruly();
@@ -138,6 +144,7 @@ void tst_cleanscript::cleansTheTrashWhenChosen()
     QVERIFY(!QFile::exists(trash + "/files/old report.pdf"));
     QVERIFY(!QFile::exists(trash + "/info/old report.pdf.trashinfo"));
     QCOMPARE(cleaned->itemsCleaned, 8);
+    service->setCategorySelected(CleanPlan::trashId, false);
 }
 
 QTEST_GUILESS_MAIN(tst_cleanscript)

@@ -8,8 +8,14 @@
 
 using namespace TestSupport;
 
+// The settings (category choices among them) land here, not in the real home.
+static QTemporaryDir settingsHome;
+
 class tst_moleservice : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::pointHomeAt(settingsHome.path()); }
 
 private slots:
     void checksInstallation_data();
@@ -203,6 +209,7 @@ void tst_moleservice::cleanTakesTheLastPreviewWithoutTheTrash()
     const auto second = CleanPlan::read(dir.path() + "/given-plan");
     QVERIFY(second);
     QCOMPARE(second->items().size(), 2);
+    service.setCategorySelected(CleanPlan::trashId, false);
 }
 
 void tst_moleservice::cancelReportsWhatWasDone()
