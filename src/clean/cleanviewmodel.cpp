@@ -1,9 +1,13 @@
 // The Clean tab's two runs, their log lines, and the status line drawn from the service.
 #include "cleanviewmodel.h"
 
+#include "bytecountformatter.h"
+#include "cleanchoices.h"
 #include "cleanresultpresentation.h"
 #include "diagnostics.h"
 
+#include <QDir>
+#include <QFile>
 #include <expected>
 
 using Diagnostics::log;
@@ -13,6 +17,26 @@ namespace {
 QString flag(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// How many skipped entries the result card lists.
+constexpr qsizetype maxSkippedShown = 200;
+
+// 1024-based, as the summary's own totals are written: "1.79GB", "310.5MB", "12KB".
+QString gigabyteText(double gigabytes)
+{
+    if (gigabytes >= 1)
+        return QString::asprintf("%.2fGB", gigabytes);
+    if (gigabytes >= 0.001)
+        return QString::asprintf("%.1fMB", gigabytes * 1024);
+    return QString::asprintf("%.0fKB", gigabytes * 1024 * 1024);
+}
+
+QString shownPath(const QByteArray &path, const QByteArray &home)
+{
+    if (!home.isEmpty() && path.startsWith(home + '/'))
+        return QStringLiteral("~") + QString::fromUtf8(path.mid(home.size()));
+    return QString::fromUtf8(path);
 }
 
 QVariantList sectionMaps(const QString &output)
@@ -30,7 +54,8 @@ QVariantList sectionMaps(const QString &output)
 
 } // namespace
 
-CleanViewModel::CleanViewModel(QObject *parent) : QObject(parent)
+CleanViewModel::CleanViewModel(QObject *parent)
+    : QObject(parent), m_details(new CleanPlanModel(this))
 {
     m_statusTimer.setSingleShot(true);
     m_statusTimer.setInterval(statusRefreshInterval);
@@ -109,9 +134,56 @@ void CleanViewModel::cleanNowButtonTapped()
     }
     if (!m_moleService)
         return;
+    // Nothing is deleted that the person has not seen and agreed to: the shown preview is asked
+    // about; without one, a preview comes first.
+    if (m_cleanResult && m_isDryRun && !m_cleanResult->cancelled) {
+        log(QStringLiteral("❓ Asking before the clean"));
+        setConfirming(true);
+        return;
+    }
+    log(QStringLiteral("✅ Clean button previewing first"));
+    setLoading(true);
+    previewThenAsk();
+}
+
+QCoro::Task<> CleanViewModel::previewThenAsk()
+{
+    QPointer<CleanViewModel> self(this);
+    co_await performDryRun();
+    if (self && m_cleanResult && m_isDryRun && !m_cleanResult->cancelled)
+        setConfirming(true);
+}
+
+void CleanViewModel::confirmClean()
+{
+    if (!m_isConfirming)
+        return;
+    setConfirming(false);
+    if (m_isLoading || !m_moleService)
+        return;
     log(QStringLiteral("✅ Clean button proceeding with clean"));
     setLoading(true);
     performClean();
+}
+
+void CleanViewModel::cancelConfirmation()
+{
+    if (!m_isConfirming)
+        return;
+    log(QStringLiteral("↩️ Clean cancelled at the confirmation; nothing was deleted"));
+    setConfirming(false);
+}
+
+void CleanViewModel::stopButtonTapped()
+{
+    if (!m_isLoading || m_isStopping || !m_moleService)
+        return;
+    log(QStringLiteral("⏹️ Stop button tapped"));
+    setStopping(true);
+    setStatusMessage(QStringLiteral("Stopping..."));
+    m_serviceStatusIsCurrent = false;
+    refreshStatusText();
+    m_moleService->cancel();
 }
 
 void CleanViewModel::toggleDetails()
@@ -154,10 +226,12 @@ QCoro::Task<> CleanViewModel::performDryRun()
     // The tab may be gone by the time the script ends; its result then has nowhere to go.
     if (!self)
         co_return;
-    if (result)
+    // A stopped preview saw only part of the folders: it shows nothing as found.
+    if (result && !result->cancelled)
         setCleanResult(*result);
-    else
+    else if (!result)
         setErrorMessage(result.error().description);
+    setStopping(false);
     setLoading(false);
     endRunStatus();
 }
@@ -165,20 +239,23 @@ QCoro::Task<> CleanViewModel::performDryRun()
 QCoro::Task<> CleanViewModel::performClean()
 {
     log(QStringLiteral("🧹 performClean() started"));
-    startRun(false, QStringLiteral("Initializing cleanup..."));
     log(QStringLiteral("✅ UI state updated: isLoading=true, isDryRun=false, cleanResult cleared"));
+    // Exactly what the confirmation named: the shown preview, its checked categories.
+    CleanPlan chosen = chosenPlan();
     log(QStringLiteral("🚀 Calling moleService.clean()..."));
+    startRun(false, QStringLiteral("Initializing cleanup..."));
 
     QPointer<CleanViewModel> self(this);
     QPointer<MoleService> service = m_moleService;
     if (!service)
         co_return;
-    const std::expected<CleanResult, Error> result = co_await service->clean();
+    const std::expected<CleanResult, Error> result = co_await service->cleanPlan(std::move(chosen));
     if (!self)
         co_return;
     if (!result) {
         log(QStringLiteral("❌ Clean failed with error: ") + result.error().description);
         setErrorMessage(result.error().description);
+        setStopping(false);
         setLoading(false);
         endRunStatus();
         co_return;
@@ -190,17 +267,134 @@ QCoro::Task<> CleanViewModel::performClean()
     // way in when the progress card leaves.
     setCleanResult(*result);
     endRunStatus();
+    setStopping(false);
     setLoading(false);
 }
 
+bool CleanViewModel::hasPlan() const
+{
+    return m_cleanResult && !m_cleanResult->plan.items().isEmpty();
+}
+
+// A preview's figures are those of what a clean would take now: the checked categories.
 QString CleanViewModel::spaceSaved() const
 {
-    return m_cleanResult ? m_cleanResult->spaceSaved : QString();
+    if (!m_cleanResult)
+        return QString();
+    if (!m_isDryRun || !hasPlan())
+        return m_cleanResult->spaceSaved;
+    return gigabyteText(double(chosenPlan().totalBytes()) / (1024.0 * 1024 * 1024));
 }
 
 int CleanViewModel::itemsCleaned() const
 {
-    return m_cleanResult ? m_cleanResult->itemsCleaned : 0;
+    if (!m_cleanResult)
+        return 0;
+    if (!m_isDryRun || !hasPlan())
+        return m_cleanResult->itemsCleaned;
+    return int(chosenPlan().totalFiles());
+}
+
+CleanPlan CleanViewModel::chosenPlan() const
+{
+    if (!m_cleanResult)
+        return {};
+    return m_cleanResult->plan.narrowed(
+        [](const CleanPlan::Category &category) { return CleanChoices::isSelected(category.id); });
+}
+
+QVariantList CleanViewModel::skippedEntries() const
+{
+    QVariantList entries;
+    if (!m_cleanResult)
+        return entries;
+    const QByteArray home = QFile::encodeName(QDir::homePath());
+    // The card lists the first ones; the command line's JSON has them all.
+    for (const CleanPlan::Skipped &skipped : m_cleanResult->plan.skipped().first(
+             std::min<qsizetype>(m_cleanResult->plan.skipped().size(), maxSkippedShown))) {
+        entries.append(QVariantMap{{QStringLiteral("path"), shownPath(skipped.path, home)},
+                                   {QStringLiteral("reason"), skipped.reason}});
+    }
+    return entries;
+}
+
+int CleanViewModel::skippedCount() const
+{
+    return m_cleanResult ? int(m_cleanResult->plan.skipped().size()) : 0;
+}
+
+QStringList CleanViewModel::keepList() const
+{
+    const QByteArray home = QFile::encodeName(QDir::homePath());
+    QStringList shown;
+    for (const QByteArray &path : CleanChoices::keepList())
+        shown << shownPath(path, home);
+    return shown;
+}
+
+QString CleanViewModel::confirmationTitle() const
+{
+    const CleanPlan chosen = chosenPlan();
+    return QStringLiteral("Permanently delete %1 in %2 items?")
+        .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
+        .arg(chosen.items().size());
+}
+
+QString CleanViewModel::confirmationCategories() const
+{
+    QStringList names;
+    for (const CleanPlan::Category &category : chosenPlan().categories())
+        names << category.name;
+    return names.join(QStringLiteral(", "));
+}
+
+void CleanViewModel::setCategoryChecked(const QString &categoryId, bool checked)
+{
+    if (m_moleService)
+        m_moleService->setCategorySelected(categoryId, checked);
+    else
+        CleanChoices::setSelected(categoryId, checked);
+    if (m_cleanResult)
+        m_cleanResult->plan.select([](const CleanPlan::Category &category) {
+            return CleanChoices::isSelected(category.id);
+        });
+    m_details->setChecked(categoryId, checked);
+    emit figuresChanged();
+}
+
+void CleanViewModel::keepItem(int row)
+{
+    const QByteArray path = m_details->itemPath(row);
+    if (path.isEmpty())
+        return;
+    log(QStringLiteral("📌 Always keeping: ") + QString::fromUtf8(path));
+    CleanChoices::addToKeepList(path);
+    emit keepListChanged();
+}
+
+void CleanViewModel::removeFromKeepList(int index)
+{
+    const QList<QByteArray> paths = CleanChoices::keepList();
+    if (index < 0 || index >= paths.size())
+        return;
+    CleanChoices::removeFromKeepList(paths.at(index));
+    emit keepListChanged();
+}
+
+void CleanViewModel::setConfirming(bool confirming)
+{
+    if (m_isConfirming == confirming)
+        return;
+    m_isConfirming = confirming;
+    emit isConfirmingChanged();
+}
+
+void CleanViewModel::setStopping(bool stopping)
+{
+    if (m_isStopping == stopping)
+        return;
+    m_isStopping = stopping;
+    emit isStoppingChanged();
 }
 
 void CleanViewModel::setShowDetails(bool show)
@@ -233,7 +427,15 @@ void CleanViewModel::setCleanResult(std::optional<CleanResult> result)
         return;
     m_cleanResult = std::move(result);
     m_sections = m_cleanResult ? sectionMaps(m_cleanResult->output) : QVariantList();
+    if (m_cleanResult)
+        m_cleanResult->plan.select([](const CleanPlan::Category &category) {
+            return CleanChoices::isSelected(category.id);
+        });
+    m_details->setPlan(m_cleanResult ? std::make_shared<const CleanPlan>(m_cleanResult->plan)
+                                     : nullptr,
+                       QFile::encodeName(QDir::homePath()));
     emit cleanResultChanged();
+    emit figuresChanged();
 }
 
 void CleanViewModel::setErrorMessage(std::optional<QString> message)

@@ -1,12 +1,14 @@
 // The Clean tab's state and its two actions, preview and clean, from the press to the summary.
 #pragma once
 
+#include "cleanplanmodel.h"
 #include "cleanresult.h"
 #include "moleservice.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -23,8 +25,9 @@ class CleanViewModel : public QObject {
     Q_PROPERTY(bool isDryRun READ isDryRun NOTIFY isDryRunChanged)
     // The optional result, flattened for the views: present or not, and its parts.
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY cleanResultChanged)
-    Q_PROPERTY(QString spaceSaved READ spaceSaved NOTIFY cleanResultChanged)
-    Q_PROPERTY(int itemsCleaned READ itemsCleaned NOTIFY cleanResultChanged)
+    // For a preview with its items listed, these follow the check boxes.
+    Q_PROPERTY(QString spaceSaved READ spaceSaved NOTIFY figuresChanged)
+    Q_PROPERTY(int itemsCleaned READ itemsCleaned NOTIFY figuresChanged)
     // The details list: one map per section, {category, symbol, items}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY cleanResultChanged)
     // The optional error, flattened the same way; the text is empty when there is none.
@@ -36,6 +39,25 @@ class CleanViewModel : public QObject {
     // streams.
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
     Q_PROPERTY(bool showDetails READ showDetails WRITE setShowDetails NOTIFY showDetailsChanged)
+    // Every category and item of the shown result, with the check boxes.
+    Q_PROPERTY(CleanPlanModel *details READ details CONSTANT)
+    // Whether the shown result lists its items (a cleaner that writes no report gives only the
+    // summary text, shown as sections).
+    Q_PROPERTY(bool hasPlan READ hasPlan NOTIFY cleanResultChanged)
+    // The shown result was cut short by Stop.
+    Q_PROPERTY(bool wasStopped READ wasStopped NOTIFY cleanResultChanged)
+    // Entries the run left in place, with the reason: [{path, reason}].
+    Q_PROPERTY(QVariantList skippedEntries READ skippedEntries NOTIFY cleanResultChanged)
+    Q_PROPERTY(int skippedCount READ skippedCount NOTIFY cleanResultChanged)
+    // Paths the cleaner always keeps, as shown ("~/...").
+    Q_PROPERTY(QStringList keepList READ keepList NOTIFY keepListChanged)
+    // "Clean Now" asks first: while this is true the confirmation is up.
+    Q_PROPERTY(bool isConfirming READ isConfirming NOTIFY isConfirmingChanged)
+    Q_PROPERTY(QString confirmationTitle READ confirmationTitle NOTIFY isConfirmingChanged)
+    Q_PROPERTY(
+        QString confirmationCategories READ confirmationCategories NOTIFY isConfirmingChanged)
+    // Stop was pressed and the cleaner has not ended yet.
+    Q_PROPERTY(bool isStopping READ isStopping NOTIFY isStoppingChanged)
 
 public:
     // A preview of a large cache publishes a status per output line, hundreds of thousands in a
@@ -64,10 +86,31 @@ public:
     QString errorText() const { return m_errorMessage.value_or(QString()); }
     QString statusText() const { return m_statusText; }
 
+    CleanPlanModel *details() const { return m_details; }
+    bool hasPlan() const;
+    bool wasStopped() const { return m_cleanResult && m_cleanResult->cancelled; }
+    QVariantList skippedEntries() const;
+    int skippedCount() const;
+    QStringList keepList() const;
+    bool isConfirming() const { return m_isConfirming; }
+    QString confirmationTitle() const;
+    QString confirmationCategories() const;
+    bool isStopping() const { return m_isStopping; }
+
     // The two buttons. Each logs the press, ignores it while a run is under way, and otherwise
-    // starts its run and returns at once.
+    // starts its run and returns at once. Clean Now asks first (previewing first when nothing
+    // is shown yet); confirmClean() then cleans exactly what the confirmation named.
     Q_INVOKABLE void previewButtonTapped();
     Q_INVOKABLE void cleanNowButtonTapped();
+    Q_INVOKABLE void confirmClean();
+    Q_INVOKABLE void cancelConfirmation();
+    // Ends the run under way; it then shows what it did until that moment.
+    Q_INVOKABLE void stopButtonTapped();
+    // The check box of a category row: whether a clean takes it (remembered in the settings).
+    Q_INVOKABLE void setCategoryChecked(const QString &categoryId, bool checked);
+    // "Always keep" on an item row, and taking a path off the keep-list again.
+    Q_INVOKABLE void keepItem(int row);
+    Q_INVOKABLE void removeFromKeepList(int index);
     // The result card's details row.
     Q_INVOKABLE void toggleDetails();
 
@@ -83,6 +126,10 @@ signals:
     void statusMessageChanged();
     void statusTextChanged();
     void showDetailsChanged();
+    void keepListChanged();
+    void figuresChanged();
+    void isConfirmingChanged();
+    void isStoppingChanged();
 
 private:
     void setLoading(bool loading);
@@ -94,6 +141,11 @@ private:
     void endRunStatus();
     void serviceStatusChanged();
     void refreshStatusText();
+    void setConfirming(bool confirming);
+    void setStopping(bool stopping);
+    // The shown preview's plan, narrowed to the checked categories.
+    CleanPlan chosenPlan() const;
+    QCoro::Task<> previewThenAsk();
 
     QPointer<MoleService> m_moleService;
     QMetaObject::Connection m_statusConnection;
@@ -104,6 +156,9 @@ private:
     QString m_statusMessage;
     bool m_showDetails = false;
     QVariantList m_sections;
+    CleanPlanModel *m_details;
+    bool m_isConfirming = false;
+    bool m_isStopping = false;
     QString m_statusText;
     QTimer m_statusTimer;
     bool m_statusPending = false;

@@ -1,0 +1,179 @@
+// Category rows and, under an expanded category, its item rows, computed from the plan.
+#include "cleanplanmodel.h"
+
+#include "bytecountformatter.h"
+
+#include <algorithm>
+
+CleanPlanModel::CleanPlanModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void CleanPlanModel::setPlan(std::shared_ptr<const CleanPlan> plan, const QByteArray &home)
+{
+    beginResetModel();
+    m_plan = std::move(plan);
+    m_home = home;
+    m_groups.clear();
+    if (m_plan) {
+        const QList<CleanPlan::Category> &categories = m_plan->categories();
+        for (qsizetype c = 0; c < categories.size(); ++c)
+            m_groups.append({c, {}, false, categories.at(c).selected});
+        // One pass to share the items out, then each group sorted by size.
+        QList<qsizetype> groupOf(categories.size());
+        for (qsizetype g = 0; g < m_groups.size(); ++g)
+            groupOf[m_groups.at(g).category] = g;
+        const QList<CleanPlan::Item> &items = m_plan->items();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_groups[groupOf.at(m_plan->targets().at(items.at(i).target).category)].items << i;
+        for (Group &group : m_groups) {
+            std::stable_sort(group.items.begin(), group.items.end(), [&](qsizetype a, qsizetype b) {
+                return items.at(a).bytes > items.at(b).bytes;
+            });
+        }
+        // Categories with nothing in them have nothing to show or choose.
+        m_groups.removeIf([](const Group &group) { return group.items.isEmpty(); });
+        std::stable_sort(m_groups.begin(), m_groups.end(), [&](const Group &a, const Group &b) {
+            return categories.at(a.category).bytes > categories.at(b.category).bytes;
+        });
+    }
+    endResetModel();
+}
+
+int CleanPlanModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    qsizetype rows = 0;
+    for (const Group &group : m_groups)
+        rows += 1 + (group.expanded ? group.items.size() : 0);
+    return int(rows);
+}
+
+int CleanPlanModel::firstRow(qsizetype group) const
+{
+    qsizetype row = 0;
+    for (qsizetype g = 0; g < group; ++g)
+        row += 1 + (m_groups.at(g).expanded ? m_groups.at(g).items.size() : 0);
+    return int(row);
+}
+
+std::pair<qsizetype, qsizetype> CleanPlanModel::locate(int row) const
+{
+    qsizetype start = 0;
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        const qsizetype size = 1 + (m_groups.at(g).expanded ? m_groups.at(g).items.size() : 0);
+        if (row < start + size)
+            return {g, row - start - 1};
+        start += size;
+    }
+    return {-1, -1};
+}
+
+namespace {
+
+// "~/.cache/app" for a path in the home folder; other paths as they are.
+QString shownPath(const QByteArray &path, const QByteArray &home)
+{
+    if (!home.isEmpty() && path.startsWith(home + '/'))
+        return QStringLiteral("~") + QString::fromUtf8(path.mid(home.size()));
+    return QString::fromUtf8(path);
+}
+
+} // namespace
+
+QVariant CleanPlanModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_plan)
+        return {};
+    const auto [g, i] = locate(index.row());
+    if (g < 0)
+        return {};
+    const Group &group = m_groups.at(g);
+    const CleanPlan::Category &category = m_plan->categories().at(group.category);
+    const bool isCategory = i < 0;
+    const CleanPlan::Item *item = isCategory ? nullptr : &m_plan->items().at(group.items.at(i));
+    switch (role) {
+    case IsCategoryRole:
+        return isCategory;
+    case CategoryIdRole:
+        return category.id;
+    case NameRole:
+    case Qt::DisplayRole:
+        return isCategory ? category.name : QString::fromUtf8(m_plan->name(*item));
+    case PathRole:
+        return isCategory ? QString() : shownPath(m_plan->path(*item), m_home);
+    case BytesRole:
+        return isCategory ? category.bytes : item->bytes;
+    case SizeTextRole:
+        return ByteCountFormatter::fileStyle(isCategory ? category.bytes : item->bytes);
+    case ItemCountRole:
+        return isCategory ? category.itemCount : 1;
+    case FileCountRole:
+        return isCategory ? category.fileCount : qint64(item->files);
+    case CheckedRole:
+        return group.checked;
+    case ExpandedRole:
+        return group.expanded;
+    case CategoryRowRole:
+        return firstRow(g);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CleanPlanModel::roleNames() const
+{
+    return {
+        {IsCategoryRole, "isCategory"},
+        {CategoryIdRole, "categoryId"},
+        {NameRole, "name"},
+        {PathRole, "path"},
+        {BytesRole, "bytes"},
+        {SizeTextRole, "sizeText"},
+        {ItemCountRole, "itemCount"},
+        {FileCountRole, "fileCount"},
+        {CheckedRole, "checked"},
+        {ExpandedRole, "expanded"},
+        {CategoryRowRole, "categoryRow"},
+    };
+}
+
+void CleanPlanModel::toggleExpanded(int row)
+{
+    const auto [g, i] = locate(row);
+    if (g < 0 || i >= 0)
+        return;
+    Group &group = m_groups[g];
+    const int first = firstRow(g) + 1;
+    const int count = int(group.items.size());
+    if (group.expanded) {
+        beginRemoveRows({}, first, first + count - 1);
+        group.expanded = false;
+        endRemoveRows();
+    } else {
+        beginInsertRows({}, first, first + count - 1);
+        group.expanded = true;
+        endInsertRows();
+    }
+    emit dataChanged(index(first - 1), index(first - 1), {ExpandedRole});
+}
+
+QByteArray CleanPlanModel::itemPath(int row) const
+{
+    const auto [g, i] = locate(row);
+    if (g < 0 || i < 0)
+        return {};
+    return m_plan->path(m_plan->items().at(m_groups.at(g).items.at(i)));
+}
+
+void CleanPlanModel::setChecked(const QString &categoryId, bool checked)
+{
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        Group &group = m_groups[g];
+        if (m_plan->categories().at(group.category).id != categoryId || group.checked == checked)
+            continue;
+        group.checked = checked;
+        const int first = firstRow(g);
+        const int last = first + (group.expanded ? int(group.items.size()) : 0);
+        emit dataChanged(index(first), index(last), {CheckedRole});
+    }
+}
