@@ -4,6 +4,7 @@
 // gives) and writes the matching report; the benchmark runs the whole preview through the
 // service (runner, parser, report) in this process and prints its peak resident memory before
 // and after, next to the output's size. Run by hand: bench_memory [ITEMS]
+#include "benchsupport.h"
 #include "cleanoutputparser.h"
 #include "diagnostics.h"
 #include "moleservice.h"
@@ -23,50 +24,6 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// The output and the report, made once, so the cleaner only has to copy them out.
-QString makeFixture(const QTemporaryDir &dir, int items)
-{
-    QFile lines(dir.path() + "/lines.txt"), report(dir.path() + "/report.bin");
-    lines.open(QIODevice::WriteOnly);
-    report.open(QIODevice::WriteOnly);
-    QByteArray out = "▶ Thumbnails\n📁 Thumbnails\n", rec;
-    auto field = [&](const QByteArray &value) {
-        rec += value;
-        rec += '\0';
-    };
-    for (const char *value : {"V", "1", "C", "thumbnails", "Thumbnails", "T", "thumbnails"})
-        field(value);
-    field(QFile::encodeName(dir.path()) + "/thumbs");
-    for (int i = 0; i < items; ++i) {
-        const QByteArray name = "t" + QByteArray::number(i) + ".png";
-        out += "✓ " + name + " (4.0 KB dry)\n";
-        for (const char *value : {"I", "f", "4096", "1"})
-            field(value);
-        field(name);
-        if (out.size() > (1 << 20)) {
-            lines.write(out);
-            report.write(rec);
-            out.clear();
-            rec.clear();
-        }
-    }
-    out += "==========\nDRY RUN COMPLETE\n==========\nSpace that would be freed: 3.8 GB\n"
-           "Files cleaned: " +
-           QByteArray::number(items) + "\n";
-    lines.write(out);
-    report.write(rec);
-    const QString script = dir.path() + "/clean.sh";
-    QFile file(script);
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --report ] && "
-                              "cp '%1' \"$2\"; shift; done\ncat '%2'\n")
-                   .arg(report.fileName(), lines.fileName())
-                   .toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return script;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,7 +32,7 @@ int main(int argc, char *argv[])
     const int items = argc > 1 ? std::atoi(argv[1]) : 1000000;
     Diagnostics::setSink(Diagnostics::Sink::Silent);
     QTemporaryDir dir;
-    makeFixture(dir, items);
+    BenchSupport::writeListingCleaner(dir.path(), items);
     const qint64 outputBytes = QFile(dir.path() + "/lines.txt").size();
     PlatformProfile profile = PlatformProfile::forLinux();
     profile.resourcesDir = dir.path();

@@ -8,8 +8,10 @@
 # Builds APPS x DIRS x FILES small files (default 20 x 100 x 100 = 200,000
 # files in 2,000 folders) in a throwaway home, warms the page cache, then
 # times RUNS rounds of each command and prints the medians and their ratio.
-# The preview should stay within 1.5x of du: it stats every entry once, just
-# like du, and anything slower means per-file work crept into the pipeline.
+# The preview runs as the app runs it, writing its report (the plan the app
+# hands back to the real run). It should stay within 1.5x of du: it stats
+# every entry once, just like du, and anything slower means per-file work
+# crept into the pipeline.
 
 set -eu
 
@@ -50,7 +52,7 @@ preview() {
     env HOME="$home" XDG_CACHE_HOME="$cache" XDG_DATA_HOME="$home/.local/share" \
         XDG_STATE_HOME="$home/.local/state" XDG_CONFIG_HOME="$home/.config" \
         XDG_RUNTIME_DIR="$sandbox/run" QUENVALE_CLEAN_RUNNING= \
-        "$script" --dry-run >/dev/null
+        "$script" --dry-run --report "$sandbox/report" >/dev/null
 }
 plain_du() {
     du -sk "$cache" >/dev/null
@@ -80,8 +82,8 @@ pv2_us=$(median_of preview)
 du_us=$(((du_us + du2_us) / 2))
 pv_us=$(((pv_us + pv2_us) / 2))
 
-awk -v d="$du_us" -v p="$pv_us" -v n="$RUNS" 'BEGIN {
+awk -v d="$du_us" -v p="$pv_us" -v n="$RUNS" -v r="$(wc -c <"$sandbox/report")" 'BEGIN {
     printf "du -sk           median %8.1f ms\n", d / 1000
-    printf "clean.sh preview median %8.1f ms\n", p / 1000
+    printf "clean.sh preview median %8.1f ms  (with --report: %d bytes)\n", p / 1000, r
     printf "ratio preview/du %.2f  (%d runs each, twice; limit 1.50)\n", p / d, n
 }'

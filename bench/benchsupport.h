@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <algorithm>
 #include <functional>
@@ -22,6 +23,53 @@ inline double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// A stand-in cleaner in folder whose preview lists items small thumbnails: the output and the
+// report are made once, so the cleaner only has to copy them out.
+inline QString writeListingCleaner(const QString &folder, int items)
+{
+    QFile lines(folder + "/lines.txt"), report(folder + "/report.bin");
+    lines.open(QIODevice::WriteOnly);
+    report.open(QIODevice::WriteOnly);
+    QByteArray out = "▶ Thumbnails\n📁 Thumbnails\n", rec;
+    auto field = [&](const QByteArray &value) {
+        rec += value;
+        rec += '\0';
+    };
+    for (const char *value : {"V", "1", "C", "thumbnails", "Thumbnails", "T", "thumbnails"})
+        field(value);
+    field(QFile::encodeName(folder) + "/thumbs");
+    for (int i = 0; i < items; ++i) {
+        const QByteArray name = "t" + QByteArray::number(i) + ".png";
+        out += "✓ " + name + " (4.0 KB dry)\n";
+        for (const char *value : {"I", "f"})
+            field(value);
+        field(QByteArray::number(4096 * (i % 97 + 1)));
+        field("1");
+        field(name);
+        if (out.size() > (1 << 20)) {
+            lines.write(out);
+            report.write(rec);
+            out.clear();
+            rec.clear();
+        }
+    }
+    out += "==========\nDRY RUN COMPLETE\n==========\nSpace that would be freed: 3.8 GB\n"
+           "Files cleaned: " +
+           QByteArray::number(items) + "\n";
+    lines.write(out);
+    report.write(rec);
+    const QString script = folder + "/clean.sh";
+    QFile file(script);
+    file.open(QIODevice::WriteOnly);
+    file.write(QStringLiteral("#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --report ] && "
+                              "cp '%1' \"$2\"; shift; done\ncat '%2'\n")
+                   .arg(report.fileName(), lines.fileName())
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
 }
 
 } // namespace BenchSupport

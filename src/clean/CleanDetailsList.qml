@@ -1,4 +1,5 @@
-// The expanded details: each section with its symbol and its lines, scrolling beyond 350 points.
+// The expanded details: every category of the run with its check box, each opening to its items;
+// for a cleaner that writes no report, the sections of its summary text instead.
 // It slides down from under the details row while fading in, and leaves the same way.
 pragma ComponentBehavior: Bound
 import QtQuick
@@ -9,14 +10,27 @@ Item {
     id: root
 
     property bool shown: false
+    // The run's categories and items (a CleanPlanModel), shown when usesPlan is set.
+    property var planModel: null
+    property bool usesPlan: false
+    // A preview's categories can be chosen and its items kept; a clean's only show what went.
+    property bool choosable: true
+    // The keep-list as shown ("~/..."), to mark the items on it.
+    property var keepList: []
+    // Gives a category's symbol from its name.
+    property var symbolFor: null
     // [{category, symbol, items}], as the section builder gives them.
     property var sections: []
     property color tint: Theme.blue
     // Room above the list that comes and goes with it.
     property real topGap: 0
 
-    readonly property real maximumHeight: 350
-    readonly property real listHeight: Math.min(blocks.implicitHeight, maximumHeight)
+    signal categoryCheckClicked(string categoryId, bool checked)
+    signal keepClicked(int row)
+
+    readonly property real maximumHeight: usesPlan ? 420 : 350
+    readonly property real listHeight: Math.min(usesPlan ? planList.contentHeight
+                                                         : blocks.implicitHeight, maximumHeight)
     // 0 closed, 1 open; animated between.
     property real progress: 0
 
@@ -24,9 +38,47 @@ Item {
     visible: progress > 0
     clip: true
 
+    // --- From the run's report: categories and, on request, their items. ----------------------
+
+    ListView {
+        id: planList
+        objectName: "planList"
+        visible: root.usesPlan
+        y: root.topGap - (1 - root.progress) * root.listHeight
+        width: root.width
+        height: root.listHeight
+        opacity: root.progress
+        // Rows are made as they scroll into view and handed back as they leave, so a preview of
+        // a few hundred thousand items costs no more than a screenful.
+        model: root.usesPlan ? root.planModel : null
+        reuseItems: true
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            policy: planList.contentHeight > planList.height ? ScrollBar.AlwaysOn
+                                                             : ScrollBar.AlwaysOff
+        }
+
+        delegate: CleanPlanRow {
+            id: row
+            width: planList.width - 12
+            tint: root.tint
+            choosable: root.choosable
+            symbol: row.isCategory && root.symbolFor ? root.symbolFor(row.name) : "folder.fill"
+            kept: !row.isCategory && root.choosable && root.keepList.indexOf(row.path) >= 0
+            onCheckClicked: root.categoryCheckClicked(row.categoryId, !row.checked)
+            onExpandClicked: root.planModel.toggleExpanded(row.index)
+            onKeepClicked: root.keepClicked(row.index)
+        }
+    }
+
+    // --- From the summary text: each section with its symbol and its lines. ---------------------
+
     Flickable {
         id: list
         objectName: "detailsFlickable"
+        visible: !root.usesPlan
         y: root.topGap - (1 - root.progress) * root.listHeight
         width: root.width
         height: root.listHeight
@@ -44,7 +96,7 @@ Item {
             spacing: 16
 
             Repeater {
-                model: root.sections
+                model: root.usesPlan ? [] : root.sections
                 delegate: Column {
                     id: block
                     required property var modelData

@@ -1,4 +1,5 @@
-// The card shown while a run is under way: which run, its live status, and what it does to files.
+// The card shown while a run is under way: which run, its live status, what it does to files, and
+// a way to stop it.
 import QtQuick
 import QtQuick.Shapes
 import Quenvale
@@ -8,6 +9,10 @@ Item {
 
     property bool isDryRun: true
     property string statusText
+    // Stop was pressed and the cleaner has not ended yet.
+    property bool isStopping: false
+
+    signal stopRequested
 
     readonly property real padding: 20
 
@@ -86,6 +91,22 @@ Item {
             text: root.isDryRun ? "No files will be deleted" : "Please wait..."
             font.pixelSize: 12
             color: Theme.secondaryText
+        }
+
+        CleanPillButton {
+            objectName: "stopButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Stop"
+            symbol: "xmark.circle.fill"
+            tint: Theme.isDark ? Qt.rgba(1, 1, 1, 0.8) : Theme.primaryText
+            font.pixelSize: 13
+            topPadding: 5
+            bottomPadding: 5
+            leftPadding: 14
+            rightPadding: 14
+            // One press is enough; the card says "Stopping..." until the cleaner is gone.
+            enabled: !root.isStopping
+            onClicked: root.stopRequested()
         }
     }
 }

@@ -1,4 +1,5 @@
-// The result of a finished preview or clean: headline, the two numbers, and the details on request.
+// The result of a finished preview or clean: headline, the two numbers, what was left in place,
+// and the details on request.
 import QtQuick
 import Quenvale
 
@@ -6,17 +7,30 @@ ContentCard {
     id: root
 
     property bool isDryRun: true
+    // A clean cut short by Stop: its figures cover what it did until then.
+    property bool wasStopped: false
     property bool showDetails: false
     property string spaceSaved
     property int itemsCleaned: 0
-    // The section builder's output: [{category, symbol, items}].
+    // The run's categories and items (a CleanPlanModel), when its cleaner wrote a report.
+    property var planModel: null
+    property bool usesPlan: false
+    property var keepList: []
+    property var symbolFor: null
+    // The section builder's output: [{category, symbol, items}], for a run without a report.
     property var sections: []
+    // [{path, reason}] and how many in all.
+    property var skippedEntries: []
+    property int skippedCount: 0
 
     // Pressing the details row; the screen owns showDetails and flips it.
     signal detailsToggled
+    // A category's check box and an item's "Always keep", for the screen to act on.
+    signal categoryCheckClicked(string categoryId, bool checked)
+    signal keepClicked(int row)
 
     // Every word of the card follows the kind of run.
-    readonly property color tint: isDryRun ? Theme.blue : Theme.green
+    readonly property color tint: isDryRun ? Theme.blue : wasStopped ? Theme.orange : Theme.green
     readonly property real padding: 24
 
     accentColor: tint
@@ -31,19 +45,25 @@ ContentCard {
             spacing: 20
 
             Row {
+                width: parent.width
                 spacing: 12
                 Symbol {
+                    id: headlineSymbol
                     anchors.verticalCenter: parent.verticalCenter
-                    name: root.isDryRun ? "eye.circle.fill" : "checkmark.circle.fill"
+                    name: root.isDryRun ? "eye.circle.fill"
+                                        : root.wasStopped ? "exclamationmark.circle.fill"
+                                                          : "checkmark.circle.fill"
                     size: 32
                     color: root.tint
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - headlineSymbol.width - parent.spacing
                     spacing: 2
                     Text {
                         objectName: "resultHeadline"
-                        text: root.isDryRun ? "Preview Complete" : "Clean Complete"
+                        text: root.isDryRun ? "Preview Complete"
+                                            : root.wasStopped ? "Clean Stopped" : "Clean Complete"
                         font.pixelSize: 22
                         font.bold: true
                         color: Theme.titleText
@@ -51,11 +71,17 @@ ContentCard {
                         Accessible.name: text
                     }
                     Text {
-                        visible: root.isDryRun
-                        text: "No files were deleted"
+                        objectName: "resultSubline"
+                        width: parent.width
+                        visible: root.isDryRun || root.wasStopped
+                        wrapMode: Text.WordWrap
+                        text: root.isDryRun ? "No files were deleted"
+                                            : "Stopped before the end: the figures cover what was removed until then"
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         color: Theme.secondaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }
@@ -126,6 +152,14 @@ ContentCard {
                 }
             }
 
+            CleanSkippedList {
+                objectName: "skippedSection"
+                width: parent.width
+                visible: root.skippedCount > 0
+                entries: root.skippedEntries
+                count: root.skippedCount
+            }
+
             CleanDetailsRow {
                 objectName: "detailsRow"
                 width: parent.width
@@ -141,8 +175,15 @@ ContentCard {
             width: parent.width
             topGap: 20
             shown: root.showDetails
+            usesPlan: root.usesPlan
+            planModel: root.planModel
+            choosable: root.isDryRun
+            keepList: root.keepList
+            symbolFor: root.symbolFor
             sections: root.sections
             tint: root.tint
+            onCategoryCheckClicked: (categoryId, checked) => root.categoryCheckClicked(categoryId, checked)
+            onKeepClicked: row => root.keepClicked(row)
         }
     }
 }

@@ -1,4 +1,5 @@
-// The Clean tab: a preview and a real clean, the live progress of a run, then its result or error.
+// The Clean tab: a preview and a real clean, the live progress of a run, then its result or error;
+// the keep-list, and the alert that asks before a clean.
 import QtQuick
 import QtQuick.Controls
 import Quenvale
@@ -79,6 +80,7 @@ Item {
                     objectName: "progressCard"
                     width: parent.width
                     isDryRun: root.viewModel.isDryRun
+                    onStopRequested: root.viewModel.stopButtonTapped()
                 }
             }
 
@@ -94,7 +96,13 @@ Item {
                     objectName: "resultCard"
                     width: parent.width
                     showDetails: root.viewModel.showDetails
+                    planModel: root.viewModel.details
+                    keepList: root.viewModel.keepList
+                    symbolFor: name => root.viewModel.categorySymbol(name)
                     onDetailsToggled: root.viewModel.toggleDetails()
+                    onCategoryCheckClicked: (categoryId, checked) =>
+                        root.viewModel.setCategoryChecked(categoryId, checked)
+                    onKeepClicked: row => root.viewModel.keepItem(row)
                 }
             }
 
@@ -111,6 +119,21 @@ Item {
                     width: parent.width
                 }
             }
+
+            CleanReveal {
+                objectName: "keepListReveal"
+                width: parent.width
+                topGap: root.sectionSpacing
+                shown: root.viewModel.keepList.length > 0
+                showDuration: 350
+                hideDuration: 350
+                CleanKeepListCard {
+                    id: keepListCard
+                    objectName: "keepListCard"
+                    width: parent.width
+                    onRemoveClicked: index => root.viewModel.removeFromKeepList(index)
+                }
+            }
         }
     }
 
@@ -118,6 +141,10 @@ Item {
     // while it fades: each follows the screen only while it is meant to be seen.
     Binding {
         target: progressCard; property: "statusText"; value: root.viewModel.statusText
+        when: root.viewModel.isLoading; restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: progressCard; property: "isStopping"; value: root.viewModel.isStopping
         when: root.viewModel.isLoading; restoreMode: Binding.RestoreNone
     }
     Binding {
@@ -136,6 +163,47 @@ Item {
         target: resultCard; property: "sections"; value: root.viewModel.sections
         when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
     }
+    Binding {
+        target: resultCard; property: "usesPlan"; value: root.viewModel.hasPlan
+        when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: resultCard; property: "wasStopped"; value: root.viewModel.wasStopped
+        when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: resultCard; property: "skippedEntries"; value: root.viewModel.skippedEntries
+        when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: resultCard; property: "skippedCount"; value: root.viewModel.skippedCount
+        when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
+    }
+    // The last entry stays drawn while the card fades out.
+    Binding {
+        target: keepListCard; property: "paths"; value: root.viewModel.keepList
+        when: root.viewModel.keepList.length > 0; restoreMode: Binding.RestoreNone
+    }
+
+    // The alert lives in the window's overlay, above everything; it follows the view-model.
+    CleanConfirmation {
+        id: confirmation
+        objectName: "confirmation"
+        title: root.viewModel.confirmationTitle
+        categories: root.viewModel.confirmationCategories
+        onDeleteConfirmed: root.viewModel.confirmClean()
+        onCancelled: root.viewModel.cancelConfirmation()
+    }
+    Connections {
+        target: root.viewModel
+        function onIsConfirmingChanged() {
+            if (root.viewModel.isConfirming)
+                confirmation.open()
+            else
+                confirmation.close()
+        }
+    }
+    Component.onCompleted: if (root.viewModel.isConfirming) confirmation.open()
     Binding {
         target: errorCard; property: "message"; value: root.viewModel.errorMessage
         when: root.viewModel.hasError; restoreMode: Binding.RestoreNone

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -270,4 +271,41 @@ qint64 CleanPlan::selectedBytes() const
             total += category.bytes;
     }
     return total;
+}
+
+qint64 CleanPlan::selectedFiles() const
+{
+    qint64 total = 0;
+    for (const Category &category : m_categories) {
+        if (category.selected)
+            total += category.fileCount;
+    }
+    return total;
+}
+
+qint64 CleanPlan::selectedItems() const
+{
+    qint64 total = 0;
+    for (const Category &category : m_categories) {
+        if (category.selected)
+            total += category.itemCount;
+    }
+    return total;
+}
+
+QList<quint32> CleanPlan::displayOrder(const CleanPlan &plan)
+{
+    QList<quint32> order(plan.m_items.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    const Item *items = plan.m_items.constData();
+    const Target *targets = plan.m_targets.constData();
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        const qsizetype categoryA = targets[items[a].target].category;
+        const qsizetype categoryB = targets[items[b].target].category;
+        if (categoryA != categoryB)
+            return categoryA < categoryB;
+        return items[a].bytes > items[b].bytes;
+    });
+    return order;
 }

@@ -80,7 +80,15 @@ public:
     qint64 totalBytes() const;
     qint64 totalFiles() const;
     qint64 selectedBytes() const;
+    qint64 selectedFiles() const;
+    qint64 selectedItems() const;
     bool isEmpty() const { return m_items.isEmpty() && m_skipped.isEmpty(); }
+
+    // The items as a list shows them: category after category, largest first within each.
+    // Sorting a large plan takes a moment, so it is done once, where the plan is read.
+    static QList<quint32> displayOrder(const CleanPlan &plan);
+    void sortForDisplay() { m_displayOrder = displayOrder(*this); }
+    const QList<quint32> &sortedForDisplay() const { return m_displayOrder; }
 
     bool operator==(const CleanPlan &) const = default;
 
@@ -90,4 +98,5 @@ private:
     QList<Item> m_items;
     QByteArray m_names;
     QList<Skipped> m_skipped;
+    QList<quint32> m_displayOrder;
 };

@@ -7,35 +7,37 @@
 
 CleanPlanModel::CleanPlanModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void CleanPlanModel::setPlan(std::shared_ptr<const CleanPlan> plan, const QByteArray &home)
+void CleanPlanModel::setPlan(const CleanPlan *plan, const QByteArray &home)
 {
     beginResetModel();
-    m_plan = std::move(plan);
+    m_plan = plan;
     m_home = home;
     m_groups.clear();
+    m_order.clear();
     if (m_plan) {
+        m_order = m_plan->sortedForDisplay().size() == m_plan->items().size()
+                      ? m_plan->sortedForDisplay()
+                      : CleanPlan::displayOrder(*m_plan);
+        // The display order holds the categories one after the other, in the plan's order.
         const QList<CleanPlan::Category> &categories = m_plan->categories();
-        for (qsizetype c = 0; c < categories.size(); ++c)
-            m_groups.append({c, {}, false, categories.at(c).selected});
-        // One pass to share the items out, then each group sorted by size.
-        QList<qsizetype> groupOf(categories.size());
-        for (qsizetype g = 0; g < m_groups.size(); ++g)
-            groupOf[m_groups.at(g).category] = g;
-        const QList<CleanPlan::Item> &items = m_plan->items();
-        for (qsizetype i = 0; i < items.size(); ++i)
-            m_groups[groupOf.at(m_plan->targets().at(items.at(i).target).category)].items << i;
-        for (Group &group : m_groups) {
-            std::stable_sort(group.items.begin(), group.items.end(), [&](qsizetype a, qsizetype b) {
-                return items.at(a).bytes > items.at(b).bytes;
-            });
+        qsizetype first = 0;
+        for (qsizetype c = 0; c < categories.size(); ++c) {
+            const qsizetype count = categories.at(c).itemCount;
+            // Categories with nothing in them have nothing to show or choose.
+            if (count > 0)
+                m_groups.append({c, first, count, false, categories.at(c).selected});
+            first += count;
         }
-        // Categories with nothing in them have nothing to show or choose.
-        m_groups.removeIf([](const Group &group) { return group.items.isEmpty(); });
         std::stable_sort(m_groups.begin(), m_groups.end(), [&](const Group &a, const Group &b) {
             return categories.at(a.category).bytes > categories.at(b.category).bytes;
         });
     }
     endResetModel();
+}
+
+const CleanPlan::Item &CleanPlanModel::itemAt(const Group &group, qsizetype i) const
+{
+    return m_plan->items().at(m_order.at(group.first + i));
 }
 
 int CleanPlanModel::rowCount(const QModelIndex &parent) const
@@ -44,7 +46,7 @@ int CleanPlanModel::rowCount(const QModelIndex &parent) const
         return 0;
     qsizetype rows = 0;
     for (const Group &group : m_groups)
-        rows += 1 + (group.expanded ? group.items.size() : 0);
+        rows += 1 + (group.expanded ? group.count : 0);
     return int(rows);
 }
 
@@ -52,7 +54,7 @@ int CleanPlanModel::firstRow(qsizetype group) const
 {
     qsizetype row = 0;
     for (qsizetype g = 0; g < group; ++g)
-        row += 1 + (m_groups.at(g).expanded ? m_groups.at(g).items.size() : 0);
+        row += 1 + (m_groups.at(g).expanded ? m_groups.at(g).count : 0);
     return int(row);
 }
 
@@ -60,7 +62,7 @@ std::pair<qsizetype, qsizetype> CleanPlanModel::locate(int row) const
 {
     qsizetype start = 0;
     for (qsizetype g = 0; g < m_groups.size(); ++g) {
-        const qsizetype size = 1 + (m_groups.at(g).expanded ? m_groups.at(g).items.size() : 0);
+        const qsizetype size = 1 + (m_groups.at(g).expanded ? m_groups.at(g).count : 0);
         if (row < start + size)
             return {g, row - start - 1};
         start += size;
@@ -90,7 +92,7 @@ QVariant CleanPlanModel::data(const QModelIndex &index, int role) const
     const Group &group = m_groups.at(g);
     const CleanPlan::Category &category = m_plan->categories().at(group.category);
     const bool isCategory = i < 0;
-    const CleanPlan::Item *item = isCategory ? nullptr : &m_plan->items().at(group.items.at(i));
+    const CleanPlan::Item *item = isCategory ? nullptr : &itemAt(group, i);
     switch (role) {
     case IsCategoryRole:
         return isCategory;
@@ -144,7 +146,7 @@ void CleanPlanModel::toggleExpanded(int row)
         return;
     Group &group = m_groups[g];
     const int first = firstRow(g) + 1;
-    const int count = int(group.items.size());
+    const int count = int(group.count);
     if (group.expanded) {
         beginRemoveRows({}, first, first + count - 1);
         group.expanded = false;
@@ -162,7 +164,7 @@ QByteArray CleanPlanModel::itemPath(int row) const
     const auto [g, i] = locate(row);
     if (g < 0 || i < 0)
         return {};
-    return m_plan->path(m_plan->items().at(m_groups.at(g).items.at(i)));
+    return m_plan->path(itemAt(m_groups.at(g), i));
 }
 
 void CleanPlanModel::setChecked(const QString &categoryId, bool checked)
@@ -173,7 +175,7 @@ void CleanPlanModel::setChecked(const QString &categoryId, bool checked)
             continue;
         group.checked = checked;
         const int first = firstRow(g);
-        const int last = first + (group.expanded ? int(group.items.size()) : 0);
+        const int last = first + (group.expanded ? int(group.count) : 0);
         emit dataChanged(index(first), index(last), {CheckedRole});
     }
 }

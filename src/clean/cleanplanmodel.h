@@ -8,7 +8,6 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
-#include <memory>
 
 class CleanPlanModel : public QAbstractListModel {
     Q_OBJECT
@@ -36,9 +35,10 @@ public:
 
     explicit CleanPlanModel(QObject *parent = nullptr);
 
-    // Shows a new plan; the check boxes start from each category's "selected".
-    void setPlan(std::shared_ptr<const CleanPlan> plan, const QByteArray &home);
-    const CleanPlan *plan() const { return m_plan.get(); }
+    // Shows a new plan, which must outlive its time here (the view-model's result holds it); the
+    // check boxes start from each category's "selected".
+    void setPlan(const CleanPlan *plan, const QByteArray &home);
+    const CleanPlan *plan() const { return m_plan; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -53,16 +53,20 @@ public:
 private:
     struct Group {
         qsizetype category;
-        // Indices into the plan's items, largest first.
-        QList<qsizetype> items;
+        // Where the category's items start in the display order, and how many there are.
+        qsizetype first = 0;
+        qsizetype count = 0;
         bool expanded = false;
         bool checked = true;
     };
+    const CleanPlan::Item &itemAt(const Group &group, qsizetype i) const;
     // Which group and which of its items a row shows; item -1 is the category row itself.
     std::pair<qsizetype, qsizetype> locate(int row) const;
     int firstRow(qsizetype group) const;
 
-    std::shared_ptr<const CleanPlan> m_plan;
+    const CleanPlan *m_plan = nullptr;
     QByteArray m_home;
+    // The plan's own display order, or one made here for a plan that came without it.
+    QList<quint32> m_order;
     QList<Group> m_groups;
 };

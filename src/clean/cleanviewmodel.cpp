@@ -283,7 +283,7 @@ QString CleanViewModel::spaceSaved() const
         return QString();
     if (!m_isDryRun || !hasPlan())
         return m_cleanResult->spaceSaved;
-    return gigabyteText(double(chosenPlan().totalBytes()) / (1024.0 * 1024 * 1024));
+    return gigabyteText(double(m_cleanResult->plan.selectedBytes()) / (1024.0 * 1024 * 1024));
 }
 
 int CleanViewModel::itemsCleaned() const
@@ -292,7 +292,7 @@ int CleanViewModel::itemsCleaned() const
         return 0;
     if (!m_isDryRun || !hasPlan())
         return m_cleanResult->itemsCleaned;
-    return int(chosenPlan().totalFiles());
+    return int(m_cleanResult->plan.selectedFiles());
 }
 
 CleanPlan CleanViewModel::chosenPlan() const
@@ -334,17 +334,22 @@ QStringList CleanViewModel::keepList() const
 
 QString CleanViewModel::confirmationTitle() const
 {
-    const CleanPlan chosen = chosenPlan();
+    if (!m_cleanResult)
+        return QString();
     return QStringLiteral("Permanently delete %1 in %2 items?")
-        .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
-        .arg(chosen.items().size());
+        .arg(ByteCountFormatter::fileStyle(m_cleanResult->plan.selectedBytes()))
+        .arg(m_cleanResult->plan.selectedItems());
 }
 
 QString CleanViewModel::confirmationCategories() const
 {
     QStringList names;
-    for (const CleanPlan::Category &category : chosenPlan().categories())
-        names << category.name;
+    if (!m_cleanResult)
+        return QString();
+    for (const CleanPlan::Category &category : m_cleanResult->plan.categories()) {
+        if (category.selected && category.itemCount > 0)
+            names << category.name;
+    }
     return names.join(QStringLiteral(", "));
 }
 
@@ -423,17 +428,20 @@ void CleanViewModel::setDryRun(bool dryRun)
 
 void CleanViewModel::setCleanResult(std::optional<CleanResult> result)
 {
-    if (m_cleanResult == result)
+    // Results are not compared: a preview of a large cache holds hundreds of thousands of items,
+    // and any new run is news.
+    if (!m_cleanResult && !result)
         return;
+    // The list lets go of the old plan before it goes.
+    m_details->setPlan(nullptr, {});
     m_cleanResult = std::move(result);
     m_sections = m_cleanResult ? sectionMaps(m_cleanResult->output) : QVariantList();
     if (m_cleanResult)
         m_cleanResult->plan.select([](const CleanPlan::Category &category) {
             return CleanChoices::isSelected(category.id);
         });
-    m_details->setPlan(m_cleanResult ? std::make_shared<const CleanPlan>(m_cleanResult->plan)
-                                     : nullptr,
-                       QFile::encodeName(QDir::homePath()));
+    if (m_cleanResult)
+        m_details->setPlan(&m_cleanResult->plan, QFile::encodeName(QDir::homePath()));
     emit cleanResultChanged();
     emit figuresChanged();
 }

@@ -3,6 +3,7 @@
 
 #include "cleanplanmodel.h"
 #include "cleanresult.h"
+#include "cleanresultpresentation.h"
 #include "moleservice.h"
 
 #include <QObject>
@@ -113,6 +114,11 @@ public:
     Q_INVOKABLE void removeFromKeepList(int index);
     // The result card's details row.
     Q_INVOKABLE void toggleDetails();
+    // The symbol a category row shows beside its name, as the sections list picks it.
+    Q_INVOKABLE static QString categorySymbol(const QString &categoryName)
+    {
+        return CleanResultPresentation::symbolName(categoryName);
+    }
 
     QCoro::Task<> performDryRun();
     QCoro::Task<> performClean();

@@ -236,9 +236,10 @@ MoleService::runAndRead(QStringList arguments, QString reportFile, QString compl
             // The text is read; the report is next, and the two need not be in memory together.
             text = QByteArray();
             std::expected<CleanPlan, QString> plan = CleanPlan::read(reportFile);
-            if (plan)
+            if (plan) {
                 result.plan = std::move(*plan);
-            else
+                result.plan.sortForDisplay();
+            } else
                 log(QStringLiteral("⚠️ No report from the cleaner: ") + plan.error());
             return result;
         });
