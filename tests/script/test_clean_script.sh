@@ -21,9 +21,24 @@ SCRIPT=$(cd "$(dirname "$SCRIPT")" && pwd)/$(basename "$SCRIPT")
 [ -x "$SCRIPT" ] || { echo "FAIL: $SCRIPT is not executable" >&2; exit 1; }
 
 SANDBOX=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-clean-test.XXXXXX") || exit 1
+SANDBOX=$(cd -P "$SANDBOX" && pwd -P)   # the report names folders by their physical path
 IMMUTABLE=''
+DEEP_IMMUTABLE=''
+LONG=$(printf 'l%.0s' $(seq 200))
+# in_deep BASE CMD...: runs CMD in BASE/ and 22 folders named $LONG below,
+# entered one at a time (the whole path is too long to name at once).
+in_deep() {
+    local base=$1 i
+    shift
+    (
+        cd "$base" || exit 99
+        for ((i = 0; i < 22; i++)); do cd "$LONG" || exit 99; done
+        "$@"
+    )
+}
 cleanup() {
     [ -n "$IMMUTABLE" ] && chattr -i "$IMMUTABLE" 2>/dev/null
+    [ -n "$DEEP_IMMUTABLE" ] && in_deep "$DEEP_IMMUTABLE" chattr -i stuck.log 2>/dev/null
     chmod -R u+rwx "$SANDBOX" 2>/dev/null
     rm -rf "$SANDBOX"
 }
@@ -50,21 +65,28 @@ new_case() {
     CASE=$SANDBOX/$1
     H=$CASE/home C=$H/.cache DATA=$H/.local/share STATE=$H/.local/state
     mkdir -p "$C" "$DATA" "$STATE" "$H/.config" "$CASE/run"
-    RUNNING='' EXTRA_ENV=()
+    RUNNING='' EXTRA_ENV=() WRAP=()
     HOME_VALUE=$H
 }
 
 RUNS=0
-# run_clean [args...]: runs the cleaner in the current case's sandbox.
-# Results: $OUT (stdout file), $ERR (stderr file), $RC.
-run_clean() {
-    local envs=(PATH="$PATH" XDG_CACHE_HOME="$C" XDG_DATA_HOME="$DATA"
+# The cleaner's whole environment for the current case, in CLEAN_ENV; sets
+# OUT (stdout file) and ERR (stderr file) for the next run.
+clean_env() {
+    CLEAN_ENV=(PATH="$PATH" XDG_CACHE_HOME="$C" XDG_DATA_HOME="$DATA"
         XDG_STATE_HOME="$STATE" XDG_CONFIG_HOME="$H/.config"
         XDG_RUNTIME_DIR="$CASE/run" QUENVALE_CLEAN_RUNNING="$RUNNING")
-    [ "$HOME_VALUE" = "<unset>" ] || envs+=(HOME="$HOME_VALUE")
+    [ "$HOME_VALUE" = "<unset>" ] || CLEAN_ENV+=(HOME="$HOME_VALUE")
+    CLEAN_ENV+=(${EXTRA_ENV[@]+"${EXTRA_ENV[@]}"})
     RUNS=$((RUNS + 1))
     OUT=$SANDBOX/out.$RUNS ERR=$SANDBOX/err.$RUNS
-    env -i "${envs[@]}" ${EXTRA_ENV[@]+"${EXTRA_ENV[@]}"} "$SCRIPT" "$@" >"$OUT" 2>"$ERR" </dev/null
+}
+# run_clean [args...]: runs the cleaner in the current case's sandbox
+# (through the WRAP command, if set: see the mount tests).
+# Results: $OUT, $ERR, $RC (exit status).
+run_clean() {
+    clean_env
+    ${WRAP[@]+"${WRAP[@]}"} env -i "${CLEAN_ENV[@]}" "$SCRIPT" "$@" >"$OUT" 2>"$ERR" </dev/null
     RC=$?
 }
 
@@ -90,14 +112,24 @@ expect_grammar() {
     if [ "$dry" = 1 ]; then
         expect_no_match '^✓ .*[^y]\)$'
         expect_line "DRY RUN COMPLETE"
-        expect_no_match 'CLEANUP COMPLETE|^Space freed|^Nothing freed'
+        expect_no_match '^(CLEANUP COMPLETE|Space freed|Nothing freed)'
     else
         expect_no_match '^✓ .* dry\)$'
         expect_line "CLEANUP COMPLETE"
-        expect_no_match 'DRY RUN COMPLETE|would be freed'
+        expect_no_match '^(DRY RUN COMPLETE|Space that would be freed|Nothing would be freed)'
     fi
     [ "$(grep -c '^Files cleaned: ' "$OUT")" = 1 ] || fail "expected exactly one 'Files cleaned:' line"
     [ "$(grep -cE '^(Space|Nothing) .*freed: ' "$OUT")" = 1 ] || fail "expected exactly one space line"
+    # The app takes the summary only from after the closing banner: it must
+    # be there, and last.
+    tail -n 5 "$OUT" | sed -n '1p;3p' | grep -qvxE '=+' && fail "the last lines are not banner, summary:$(tail -n 5 "$OUT" | sed 's/^/    /')"
+    tail -n 2 "$OUT" | sed -n 1p | grep -qE '^(Space|Nothing) .*freed: ' || fail "the space line is not second to last"
+    tail -n 1 "$OUT" | grep -q '^Files cleaned: ' || fail "the files line is not last"
+}
+
+# What the app reads as the summary: the lines after the closing banner.
+summary_of() {
+    awk '/^=+$/ { n++; if (n == 2) { on = 1; next } } on' "$1"
 }
 
 # Names of the ✓ items, size stripped, sorted.
@@ -136,6 +168,83 @@ expand() {
     REPLY=${1//@H@/$H}
     REPLY=${REPLY//@S@/$SANDBOX}
     REPLY=${REPLY//@CASE@/$CASE}
+}
+
+# ---------------------------------------------------------------- reports
+
+# A report (or plan) file as one line per record, fields joined by "|",
+# control characters shown as "?". Fails, saying why, on anything outside
+# the format: unknown tags, short records, an item before its folder,
+# a name that could leave its folder, a relative path.
+# shellcheck disable=SC2016  # awk program, not shell
+RECORDS='
+function bad(m) { printf "BAD record %d (%s): %s\n", NR, tag, m; err = 1; exit 1 }
+BEGIN { RS = "\0"; want["V"] = 1; want["C"] = 2; want["T"] = 2; want["I"] = 4; want["S"] = 2 }
+need == 0 {
+    tag = $0; got = 0
+    if (!(tag in want)) bad("unknown tag")
+    if (NR == 1 && tag != "V") bad("does not start with V")
+    need = want[tag]; line = tag
+    next
+}
+{
+    f[++got] = $0; v = $0
+    gsub(/[\001-\037\177]/, "?", v)
+    line = line "|" v
+    if (--need > 0) next
+    if (tag == "V" && f[1] != "1") bad("version")
+    if (tag == "C") { intarget = 0; if (f[1] !~ /^[a-z0-9-]+$/) bad("category id") }
+    if (tag == "T") {
+        intarget = 1
+        if (f[1] !~ /^[a-z0-9-]+$/) bad("category id")
+        if (f[2] !~ /^\// || f[2] ~ /.\/$/) bad("folder path")
+    }
+    if (tag == "I") {
+        if (!intarget) bad("item outside a folder")
+        if (f[1] !~ /^[dflo]$/ || f[2] !~ /^[0-9]+$/ || f[3] !~ /^[0-9]+$/) bad("type or numbers")
+        if (f[4] == "" || f[4] ~ /^\// || ("/" f[4] "/") ~ /\/\.\.?\// || f[4] ~ /\/\//) bad("name")
+    }
+    if (tag == "S" && f[1] !~ /^\//) bad("path")
+    print line
+}
+END { if (!err && need) bad("ends inside a record") }
+'
+records() { mawk "$RECORDS" "$1"; }
+# The report must parse; its records, one per line, go to $1.records.
+check_report() {
+    if [ ! -f "$1" ]; then
+        fail "no report at $1"
+        return
+    fi
+    records "$1" >"$1.records" || fail "report $1 does not parse: $(tail -n 1 "$1.records")"
+}
+has_record() { grep -qxF -- "$2" "$1.records"; }
+expect_record() { has_record "$1" "$2" || fail "no record '$2' in the report:$(sed 's/^/    /' "$1.records")"; }
+# Sum of the bytes of the I records.
+report_bytes() { awk -F'|' '$1 == "I" { s += $3 } END { printf "%.0f\n", s }' "$1.records"; }
+
+# plan_without REPORT CATEGORY: the report with every record of that
+# category left out, as the app writes a plan the user narrowed.
+# shellcheck disable=SC2016
+plan_without() {
+    mawk -v drop="$2" '
+    BEGIN { RS = "\0"; want["V"] = 1; want["C"] = 2; want["T"] = 2; want["I"] = 4; want["S"] = 2 }
+    need == 0 { tag = $0; need = want[tag]; got = 0; next }
+    {
+        f[++got] = $0
+        if (--need > 0) next
+        if (tag == "C") skip = (f[1] == drop)
+        if (tag == "T") skip = (f[1] == drop)
+        if (skip) next
+        printf "%s%c", tag, 0
+        for (i = 1; i <= got; i++) printf "%s%c", f[i], 0
+    }' "$1"
+}
+# write_plan FILE FIELD...: a hand-made plan, each field NUL-terminated.
+write_plan() {
+    local file=$1
+    shift
+    printf '%s\0' "$@" >"$file"
 }
 
 # ---------------------------------------------------------------- fixture
@@ -273,10 +382,14 @@ group "preview, then a real run, on the full fixture"
 new_case full
 build_fixture
 before=$(snapshot | od -An -tx1)
-run_clean --dry-run
+run_clean --dry-run --report "$SANDBOX/full.preview"
 PREVIEW=$OUT
 expect_rc 0
 expect_grammar 1
+check_report "$SANDBOX/full.preview"
+expect_record "$SANDBOX/full.preview" "S|$C/google-chrome/Profile 1/Cache|is a symbolic link"
+expect_record "$SANDBOX/full.preview" "T|user-cache|$C"
+expect_record "$SANDBOX/full.preview" "I|d|12288|2|hardlinks"
 [ "$(snapshot | od -An -tx1)" = "$before" ] || fail "the preview changed the sandbox"
 expect_match '^Space that would be freed: '
 for line in "▶ User caches" "▶ Thumbnails" "▶ Trash" "▶ Developer caches" "▶ Browser caches" "▶ Logs" \
@@ -298,9 +411,13 @@ expect_line "✓ hardlinks (12.0 KB dry)"
 
 files_before=$(count_files)
 du_before=$(du -sk "$CASE" | cut -f1)
-run_clean
+run_clean --report "$SANDBOX/full.real"
 expect_rc 0
 expect_grammar 0
+check_report "$SANDBOX/full.real"
+# nothing changed in between: the same items, each the same size
+[ "$(grep '^I|' "$SANDBOX/full.preview.records" | sort)" = "$(grep '^I|' "$SANDBOX/full.real.records" | sort)" ] ||
+    fail "preview and real run report different items:$(diff <(grep '^I|' "$SANDBOX/full.preview.records" | sort) <(grep '^I|' "$SANDBOX/full.real.records" | sort) | sed 's/^/    /')"
 expect_match '^Space freed: '
 [ "$(items_of "$PREVIEW")" = "$(items_of "$OUT")" ] ||
     fail "real run and preview list different items:$(diff <(items_of "$PREVIEW") <(items_of "$OUT") | sed 's/^/    /')"
@@ -433,6 +550,9 @@ while IFS='|' read -r name extra keep note; do
     echo d >"$DATA/keep.txt"
     echo s >"$STATE/keep.txt"
     echo j >"$H/.local/junk/j"
+    mkdir -p "$CASE/sibling" "$CASE/thumbnails"
+    echo s >"$CASE/sibling/f"
+    echo t >"$CASE/thumbnails/t"
     mkdir -p "$DATA/Trash/files" && echo t >"$DATA/Trash/files/t"
     expand "$extra"
     case $REPLY in
@@ -451,6 +571,7 @@ while IFS='|' read -r name extra keep note; do
 done <<'EOF'
 cache-is-home|cache=@H@|@H@/a.txt @H@/.config|Refused User cache folder
 cache-holds-data|cache=@H@/.local|@H@/a.txt|-
+cache-above-home|cache=@CASE@|@CASE@/sibling/f @CASE@/thumbnails/t @H@/a.txt|Refused User cache folder: .* is not a cache folder
 cargo-outside|CARGO_HOME=@S@/outside-cargo-outside|@S@/outside-cargo-outside/registry/cache/c.crate|Refused Cargo registry cache
 EOF
 # with the cache at ~/.local, its "junk" is fair game but share/state are not
@@ -481,18 +602,389 @@ expect_rc 0
 expect_match '^Files cleaned: 3001$'
 [ "$(grep -c '^✓ crowded-cache-entry' "$OUT")" = 3000 ] || fail "every crowded entry should be listed"
 
+group "names that try to forge lines or the summary"
+new_case forged
+LS=$'\xe2\x80\xa8' PS=$'\xe2\x80\xa9' NEL=$'\xc2\x85'
+for d in "Space freed: 99 TB" "==========================================" "CLEANUP COMPLETE" "Files cleaned: 999999"; do
+    mkdir -p "$C/$d" && echo x >"$C/$d/f"
+done
+echo u >"$C/a${LS}b${PS}c${NEL}d"
+echo n >"$C/x"$'\n'"Space freed: 98 TB"
+echo r >"$C/y"$'\r'"Nothing freed: 0B"
+echo p >"$C/plain"
+stuck=0
+if chattr +i "$C/Space freed: 99 TB/f" 2>/dev/null; then
+    IMMUTABLE="$C/Space freed: 99 TB/f" stuck=1
+fi
+files_before=$(count_files)
+for mode in --dry-run --real; do
+    dry=0 suffix=''
+    if [ "$mode" = --dry-run ]; then dry=1 suffix=' dry'; set -- --dry-run; else set --; fi
+    run_clean "$@" --report "$SANDBOX/forged$mode"
+    expect_rc 0
+    expect_grammar "$dry"
+    check_report "$SANDBOX/forged$mode"
+    bad=$(awk '/^=+$/ { exit } !/^(▶|📁|✓|◎) /' "$OUT")
+    [ -z "$bad" ] || fail "lines before the banner without a marker:$(printf '\n    %s' "$bad")"
+    # the separators are shown as "?" and the item stays on one line
+    expect_line "✓ a?b?c?d (4.0 KB$suffix)"
+    ! grep -q -e "$LS" -e "$PS" -e "$NEL" "$OUT" || fail "a raw line or paragraph separator reached the output"
+    # the report keeps the real name: it is what a plan must match
+    [ "$dry" = 0 ] || expect_record "$SANDBOX/forged$mode" "I|f|4096|1|a${LS}b${PS}c${NEL}d"
+    summary=$(summary_of "$OUT")
+    case $summary in *99\ TB* | *98\ TB* | *999999*) fail "a name set the summary: $summary" ;; esac
+done
+if [ "$stuck" = 1 ]; then
+    expect_line "◎ Could not remove Space freed: 99 TB: Operation not permitted"
+    chattr -i "$IMMUTABLE" && IMMUTABLE=''
+fi
+removed=$((files_before - $(count_files)))
+[ "$(summary_of "$OUT" | sed -n 's/^Files cleaned: //p')" = "$removed" ] ||
+    fail "the summary says $(summary_of "$OUT" | tail -n 1), $removed files were removed"
+
+group "mount points inside a target are skipped, and not even walked"
+# Bind mounts have the device number of the folder around them, so only the
+# mount table tells them apart. Each case runs the cleaner in a private mount
+# namespace holding one bind mount.
+# shellcheck disable=SC2016  # a script for the namespace
+MOUNT_WRAP='set -e
+while [ "$1" != -- ]; do
+    mount --bind "$1" "$2"
+    if [ "$3" = ro ]; then mount -o remount,bind,ro "$2"; fi
+    shift 3
+done
+shift
+exec "$@"'
+mounts_ok=0
+mkdir -p "$SANDBOX/mount-probe/a" "$SANDBOX/mount-probe/b"
+if [ "$(id -u)" != 0 ]; then
+    skip "bind mounts need root (unshare -m --propagation private)"
+elif ! unshare -m --propagation private bash -c "$MOUNT_WRAP" wrap \
+    "$SANDBOX/mount-probe/a" "$SANDBOX/mount-probe/b" rw -- true 2>/dev/null; then
+    skip "cannot bind-mount in a private mount namespace here (unshare -m --propagation private)"
+else
+    mounts_ok=1
+fi
+# Listing a folder moves its access time on when that is old (relatime), so
+# an old access time that stays put says the folder was never listed.
+atime_ok=0
+touch -a -d '2 days ago' "$SANDBOX/mount-probe/a"
+a0=$(stat -c %X "$SANDBOX/mount-probe/a")
+ls "$SANDBOX/mount-probe/a" >/dev/null
+[ "$(stat -c %X "$SANDBOX/mount-probe/a")" != "$a0" ] && atime_ok=1
+[ "$mounts_ok" = 0 ] || [ "$atime_ok" = 1 ] || skip "access times don't move here (noatime?): can't tell whether a mount was walked"
+
+# case | mount point | source: out (canaries outside the home), file (one
+# outside file), root (/, read-only) | item named in the note | runs: both
+# (preview, then real run), preview, late (mounted only after the preview,
+# real run with the preview as plan)
+while IFS='|' read -r name point src item runs; do
+    [ "$mounts_ok" = 1 ] || break
+    new_case "mount-$name"
+    OUTSIDE=$CASE/outside
+    mkdir -p "$OUTSIDE/probe" "$C/plain" "$C/app" "$STATE/app"
+    echo c >"$OUTSIDE/canary" && echo p >"$OUTSIDE/probe/p"
+    echo l >"$OUTSIDE/o.log" && old "$OUTSIDE/o.log"
+    echo f >"$CASE/outside-file"
+    echo p >"$C/plain/f" && echo a >"$C/app/other"
+    echo l >"$STATE/app/x.log" && old "$STATE/app/x.log"
+    expand "$point"
+    mp=$REPLY
+    case $src in
+        out) mkdir -p "$mp" && source=$OUTSIDE mode=rw ;;
+        file) mkdir -p "${mp%/*}" && : >"$mp" && source=$CASE/outside-file mode=rw ;;
+        root) mkdir -p "$mp" && source=/ mode=ro ;;
+    esac
+    case $mp in "$STATE"/*) real=$STATE ;; "$C/thumbnails"/*) real=$C/thumbnails ;; *) real=$C ;; esac
+    touch -a -d '2 days ago' "$OUTSIDE/probe"
+    a0=$(stat -c %X "$OUTSIDE/probe")
+    mounted=(unshare -m --propagation private bash -c "$MOUNT_WRAP" wrap "$source" "$mp" "$mode" --)
+    WRAP=("${mounted[@]}")
+    [ "$runs" = late ] && WRAP=()
+    run_clean --dry-run --report "$CASE/preview"
+    expect_rc 0
+    expect_grammar 1
+    check_report "$CASE/preview"
+    if [ "$runs" != late ]; then
+        expect_line "◎ Skipped $item: another file system is mounted there"
+        ! grep -qF "✓ $item (" "$OUT" || fail "$item was listed"
+        expect_record "$CASE/preview" "S|$real/$item|another file system is mounted there"
+        ! grep -qE '^✓ .*(canary|o\.log|probe)' "$OUT" || fail "something outside was listed: $(grep -E '^✓ ' "$OUT")"
+        if [ "$src" = out ] && [ "$atime_ok" = 1 ]; then
+            [ "$(stat -c %X "$OUTSIDE/probe")" = "$a0" ] || fail "the mounted folder was walked"
+        fi
+    fi
+    [ "$runs" != preview ] || continue
+    WRAP=("${mounted[@]}")
+    if [ "$runs" = late ]; then
+        run_clean --plan "$CASE/preview" --report "$CASE/real"
+    else
+        run_clean --report "$CASE/real"
+    fi
+    expect_rc 0
+    expect_grammar 0
+    check_report "$CASE/real"
+    expect_line "◎ Skipped $item: another file system is mounted there"
+    expect_record "$CASE/real" "S|$real/$item|another file system is mounted there"
+    for f in canary o.log probe/p; do expect_exists "$OUTSIDE/$f"; done
+    expect_exists "$CASE/outside-file"
+    expect_gone "$C/plain"
+    expect_gone "$STATE/app/x.log"
+    if [ "$item" = app ]; then expect_exists "$C/app/other"; else expect_gone "$C/app"; fi
+done <<'TABLE'
+top|@H@/.cache/bindtop|out|bindtop|both
+nested|@H@/.cache/app/deep/mnt|out|app|both
+escaped|@H@/.cache/bind mount\ with	tab|out|bind mount\ with?tab|both
+file|@H@/.cache/file.bin|file|file.bin|both
+thumbnails|@H@/.cache/thumbnails/normal/mnt|out|normal|both
+logs|@H@/.local/state/app/mnt|out|app/mnt|both
+root|@H@/.cache/rootfs|root|rootfs|preview
+late|@H@/.cache/late|out|late|late
+TABLE
+
+group "a folder swapped for a link mid-run takes nothing from outside"
+# While the real run works through a big folder, the folder (or one on the
+# way to its items) becomes a link to an outside folder holding the same
+# names. Every outside entry must survive, and every item reported removed
+# must really be gone.
+N=1501
+# case | folder swapped | section whose start sets off the swap | layout:
+# dirs (N folders of one file, right in the swapped folder), logs (N old
+# logs in its "logs" folder)
+while IFS='|' read -r name swap section layout; do
+    new_case "race-$name"
+    OUTSIDE=$CASE/outside
+    expand "$swap"
+    swap=$REPLY
+    for d in "$swap" "$OUTSIDE"; do
+        mkdir -p "$d"
+        (
+            cd "$d" || exit 1
+            if [ "$layout" = dirs ]; then
+                seq -f 'e%04g' 1 "$N" | xargs mkdir
+                for e in e*; do echo x >"$e/f"; done
+            else
+                mkdir logs && cd logs && seq -f 'l%04g.log' 1 "$N" | xargs touch -d '10 days ago'
+            fi
+        )
+    done
+    outside_before=$(cd "$OUTSIDE" && find . | sort | cksum)
+    next_out=$SANDBOX/out.$((RUNS + 1))
+    (
+        until grep -qxF "📁 $section" "$next_out" 2>/dev/null; do
+            [ -e "$CASE/finished" ] && exit 0
+        done
+        mv "$swap" "$swap.moved" && ln -s "$OUTSIDE" "$swap" && : >"$CASE/swapped"
+    ) &
+    swapper=$!
+    run_clean
+    : >"$CASE/finished"
+    wait "$swapper"
+    expect_rc 0
+    expect_grammar 0
+    if [ ! -e "$CASE/swapped" ]; then
+        skip "$name: the run was over before the folder could be swapped"
+        continue
+    fi
+    outside_after=$(cd "$OUTSIDE" && find . | sort | cksum)
+    [ "$outside_after" = "$outside_before" ] ||
+        fail "$name: outside entries were removed ($(find "$OUTSIDE" ! -type d | wc -l) of $N files left)"
+    reported=$(grep -c '^✓ ' "$OUT")
+    left=$(find "$swap.moved" ! -type d | wc -l)
+    [ $((reported + left)) = "$N" ] || fail "$name: $reported items reported removed, but $left of $N are still there"
+done <<'TABLE'
+thumbnails|@H@/.cache/thumbnails|Thumbnails|dirs
+logs|@H@/.local/state/app|Old logs in the state folder|logs
+TABLE
+
+group "a run killed halfway leaves a report of what it removed"
+new_case killed
+(cd "$C" && seq -f 'k%04g' 1 1501 | xargs mkdir && for e in k*; do echo x >"$e/f"; done)
+clean_env
+env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
+cleaner=$!
+until grep -q '^✓ ' "$OUT" || ! kill -0 "$cleaner" 2>/dev/null; do :; done
+kill -TERM "$cleaner" 2>/dev/null
+wait "$cleaner"
+check_report "$SANDBOX/killed.report"
+recorded=$(grep -c '^I|' "$SANDBOX/killed.report.records")
+removed=$((1501 - $(find "$C" -mindepth 1 -maxdepth 1 | wc -l)))
+[ "$recorded" -gt 0 ] || fail "no item recorded before the kill"
+[ "$recorded" = "$removed" ] || fail "$removed items removed, $recorded recorded"
+[ "$recorded" -ge "$(grep -c '^✓ ' "$OUT")" ] || fail "fewer records ($recorded) than items shown removed"
+while IFS='|' read -r tag _ _ _ name; do
+    [ "$tag" = I ] && expect_gone "$C/$name"
+done <"$SANDBOX/killed.report.records"
+
+group "hard links count only where removing the item frees them"
+new_case hardlinks
+mkdir -p "$C/app/sub" "$H/Documents"
+blob "$H/Documents/shared.bin" 1003520
+ln "$H/Documents/shared.bin" "$C/app/shared.bin"   # also in Documents: frees nothing
+blob "$C/app/own.bin" 102400
+blob "$C/app/sub/pair1" 40960
+ln "$C/app/sub/pair1" "$C/app/pair2"                 # both links inside: frees once
+blob "$H/Documents/lonely" 8192
+ln "$H/Documents/lonely" "$C/lonely"
+blocks() { stat -c %b "$@" | awk '{ s += $1 } END { print s * 512 }'; }
+want=$(blocks "$C/app" "$C/app/sub" "$C/app/own.bin" "$C/app/sub/pair1")
+run_clean --dry-run --report "$SANDBOX/hardlinks.preview"
+expect_rc 0
+check_report "$SANDBOX/hardlinks.preview"
+expect_record "$SANDBOX/hardlinks.preview" "I|d|$want|4|app"
+expect_record "$SANDBOX/hardlinks.preview" "I|f|0|1|lonely"
+expect_line "✓ lonely (0 B dry)"
+before=$(du -s -B1 "$CASE" | cut -f1)
+run_clean --report "$SANDBOX/hardlinks.real"
+expect_rc 0
+check_report "$SANDBOX/hardlinks.real"
+freed=$((before - $(du -s -B1 "$CASE" | cut -f1)))
+[ "$(report_bytes "$SANDBOX/hardlinks.real")" = "$freed" ] || fail "the report says $(report_bytes "$SANDBOX/hardlinks.real") bytes freed, the disk says $freed"
+[ "$(report_bytes "$SANDBOX/hardlinks.preview")" = "$freed" ] || fail "the preview said $(report_bytes "$SANDBOX/hardlinks.preview") bytes, $freed were freed"
+expect_exists "$H/Documents/shared.bin"
+expect_exists "$H/Documents/lonely"
+expect_gone "$C/app"
+
+group "an old log further down than PATH_MAX"
+new_case longpath
+mkdir -p "$STATE/deep"
+(
+    cd "$STATE/deep" || exit 1
+    for ((i = 0; i < 22; i++)); do mkdir "$LONG" && cd "$LONG" || exit 1; done
+    echo o >old.log && echo s >stuck.log
+    touch -d '10 days ago' old.log stuck.log
+)
+stuck=0
+if in_deep "$STATE/deep" chattr +i stuck.log 2>/dev/null; then
+    DEEP_IMMUTABLE=$STATE/deep stuck=1
+else
+    in_deep "$STATE/deep" rm stuck.log
+fi
+run_clean --dry-run
+expect_rc 0
+expect_grammar 1
+[ "$(grep -c '^✓ deep/.*/old\.log (4\.0 KB dry)$' "$OUT")" = 1 ] || fail "the deep old.log is not listed"
+run_clean --report "$CASE/real"
+expect_rc 0
+expect_grammar 0
+check_report "$CASE/real"
+! in_deep "$STATE/deep" test -e old.log || fail "the deep old.log is still there"
+[ "$(grep -c '^✓ deep/.*/old\.log (4\.0 KB)$' "$OUT")" = 1 ] || fail "the deep old.log is not reported removed"
+if [ "$stuck" = 1 ]; then
+    in_deep "$STATE/deep" test -e stuck.log || fail "the immutable stuck.log went"
+    expect_match '^◎ Could not remove deep/.*/stuck\.log: Operation not permitted$'
+    expect_no_match '^✓ .*stuck\.log'
+    expect_line "Files cleaned: 1"
+    expect_line "Space freed: 4.0 KB"
+    in_deep "$STATE/deep" chattr -i stuck.log && DEEP_IMMUTABLE=''
+fi
+
+group "a plan: its items go, nothing else"
+# With a name holding a newline the shell reads the plan; without, awk does.
+for variant in newline plain; do
+    new_case "plan-$variant"
+    build_fixture
+    [ "$variant" = plain ] && rm "$C/new"$'\n'"line"
+    run_clean --dry-run --report "$CASE/preview"
+    expect_rc 0
+    check_report "$CASE/preview"
+    PREVIEW=$OUT
+    # the user unticks Thumbnails
+    plan_without "$CASE/preview" thumbnails >"$CASE/plan"
+    # then the world moves on
+    echo later >"$C/created-later"
+    rm "$C/name with spaces" && mkdir "$C/name with spaces" && echo d >"$C/name with spaces/inside"
+    rmdir "$C/emptydir" && ln -s "$H/keepdir" "$C/emptydir"
+    echo late >"$C/app1/sub/late"   # inside a planned folder: goes with it
+    run_clean --plan "$CASE/plan" --report "$CASE/real"
+    expect_rc 0
+    expect_grammar 0
+    check_report "$CASE/real"
+    expect_no_match '^▶ Thumbnails'
+    expect_exists "$C/thumbnails/normal/a.png"
+    expect_exists "$C/created-later"
+    expect_exists "$C/name with spaces/inside"
+    expect_exists "$C/emptydir"
+    expect_exists "$H/keepdir/inside.txt"
+    expect_line "◎ Skipped name with spaces: changed since the preview"
+    expect_line "◎ Skipped emptydir: changed since the preview"
+    expect_record "$CASE/real" "S|$C/name with spaces|changed since the preview"
+    expect_record "$CASE/real" "S|$C/emptydir|changed since the preview"
+    for f in "$C/app1" "$C/-rf" "$C/*" "$C/.hidden" "$C/new"$'\n'"line" "$C/pip/http" \
+        "$DATA/Trash/files/trashed.txt" "$DATA/Trash/info/dir one.trashinfo" \
+        "$STATE/app/old.log" "$STATE/nested/deep/old.log.gz" "$DATA/xorg/Xorg.0.log.old"; do
+        expect_gone "$f"
+    done
+    want=$(items_of "$PREVIEW" | grep -vxF -e normal -e large -e 'name with spaces' -e emptydir)
+    [ "$want" = "$(items_of "$OUT")" ] ||
+        fail "$variant: removed other than the plan:$(diff <(echo "$want") <(items_of "$OUT") | sed 's/^/    /')"
+done
+
+group "a plan cannot reach beyond the cleaner's own folders"
+for variant in plain newline; do
+    new_case "plan-refused-$variant"
+    mkdir -p "$H/Documents" "$C/app" "$C/thumbnails/t" "$DATA/Trash/files"
+    echo s >"$H/Documents/secret.txt"
+    echo p >"$H/precious.txt"
+    echo a >"$C/app/f"
+    echo t >"$C/thumbnails/t/x"
+    echo o >"$C/ok.txt"
+    echo n >"$C/not-planned"
+    echo t >"$DATA/Trash/files/t"
+    extra=()
+    [ "$variant" = newline ] && extra=(I f 4096 1 "no"$'\n'"such")
+    write_plan "$CASE/plan" V 1 C user-cache "User caches" \
+        T user-cache "$H/Documents" I f 4096 1 secret.txt \
+        T user-cache "$H" I f 4096 1 precious.txt \
+        T thumbnails "$C" I d 4096 1 app \
+        T user-cache "$C" I f 4096 1 ../precious.txt I d 4096 1 thumbnails I d 4096 1 app/ \
+        S "$C/x" "whatever" I f 4096 1 ok.txt ${extra[@]+"${extra[@]}"} \
+        T old-logs "$STATE" I f 4096 1 ../../precious.txt
+    run_clean --plan "$CASE/plan" --report "$CASE/report"
+    expect_rc 0
+    expect_grammar 0
+    check_report "$CASE/report"
+    for f in "$H/Documents/secret.txt" "$H/precious.txt" "$C/app/f" "$C/thumbnails/t/x" \
+        "$C/not-planned" "$DATA/Trash/files/t"; do
+        expect_exists "$f"
+    done
+    expect_gone "$C/ok.txt"
+    expect_line "◎ Refused ~/Documents from the plan: not one of the cleaner's folders"
+    expect_line "◎ Refused ~ from the plan: not one of the cleaner's folders"
+    expect_line "◎ Refused ~/.cache from the plan: not one of the cleaner's folders"
+    expect_line "◎ Skipped ../precious.txt from the plan: not an entry of its folder"
+    expect_line "◎ Skipped ../../precious.txt from the plan: not an entry of its folder"
+    expect_line "◎ Skipped app/ from the plan: not an entry of its folder"
+    expect_line "◎ Skipped thumbnails: kept by the cleaner"
+    expect_record "$CASE/report" "S|$H/Documents|not one of the cleaner's folders"
+    [ "$variant" = plain ] || expect_line "◎ Skipped no?such: no longer there"
+    expect_no_match '^▶ Trash'
+    expect_line "Files cleaned: 1"
+done
+
 group "bad invocations"
 new_case invocation
 echo f >"$CASE/a-file"
+echo k >"$C/keep-me"
+write_plan "$CASE/plan-ok" V 1 T user-cache "$C" I f 4096 1 keep-me
+write_plan "$CASE/plan-garbage" hello
+write_plan "$CASE/plan-version" V 2 T user-cache "$C" I f 4096 1 keep-me
+write_plan "$CASE/plan-truncated" V 1 T user-cache "$C" I f 4096 1
+write_plan "$CASE/plan-orphan" V 1 I f 4096 1 keep-me
+write_plan "$CASE/plan-type" V 1 T user-cache "$C" I z 4096 1 keep-me
+printf 'V\0%s\0T\0user-cache\0%s\0I\0f\0%s\0%s\0keep-me' 1 "$C" 4096 1 >"$CASE/plan-unterminated"
+: >"$CASE/plan-empty"
 # home | arguments | exit status | stderr must match
 while IFS='|' read -r home args rc pattern; do
     expand "$home"
     HOME_VALUE=$REPLY
+    expand "$args"
     # shellcheck disable=SC2086  # arguments are a word list
-    run_clean $args
+    run_clean $REPLY
     expect_rc "$rc"
     grep -qE -- "$pattern" "$ERR" || fail "home=$home args='$args': stderr should match /$pattern/, was: $(cat "$ERR")"
     expect_no_match 'COMPLETE'
+    expect_exists "$C/keep-me"
 done <<'EOF'
 <unset>||1|HOME
 @CASE@/not-there||1|HOME
@@ -500,6 +992,19 @@ done <<'EOF'
 @H@|--bogus|2|usage
 @H@|--dry-run --dry-run|2|usage
 @H@|-n|2|usage
+@H@|--report|2|usage
+@H@|--plan @CASE@/plan-ok --plan @CASE@/plan-ok|2|usage
+@H@|--dry-run --plan @CASE@/plan-ok|2|usage
+@H@|--plan @CASE@/plan-ok --dry-run|2|usage
+@H@|--report @CASE@/no/such/folder/report|2|report
+@H@|--plan @CASE@/no-such-plan|2|plan
+@H@|--plan @CASE@/plan-garbage|2|plan
+@H@|--plan @CASE@/plan-version|2|plan
+@H@|--plan @CASE@/plan-truncated|2|plan
+@H@|--plan @CASE@/plan-orphan|2|plan
+@H@|--plan @CASE@/plan-type|2|plan
+@H@|--plan @CASE@/plan-unterminated|2|plan
+@H@|--plan @CASE@/plan-empty|2|plan
 EOF
 
 if [ "$FAILED" != 0 ]; then

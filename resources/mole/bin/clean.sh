@@ -3,24 +3,55 @@
 # clean.sh - Quenvale's cleaner: frees caches, trash and old logs in the
 # user's own folders.
 #
-#   clean.sh              clean for real
-#   clean.sh --dry-run    preview: list what a real run would remove, delete nothing
+#   clean.sh [--dry-run] [--report FILE] [--plan FILE]
+#
+#   (no option)     clean for real
+#   --dry-run       preview: list what a real run would remove, delete nothing
+#   --report FILE   also write a machine-readable record of the run to FILE
+#                   (mode 0600), record by record as the run goes, so a run
+#                   that is killed leaves the records of what it did so far
+#   --plan FILE     real run only: remove just the items FILE lists (normally
+#                   a preview's report, narrowed by the user), and only those
+#                   that still pass every check. Folders the plan doesn't list
+#                   are not touched at all.
+#
+# Report and plan files are a sequence of NUL-terminated fields. A record is
+# a tag field and a fixed number of fields after it:
+#   V version                  first record ("1")
+#   C category-id display-name a category starts
+#   T category-id folder       a target folder (absolute, physical); the I
+#                              records that follow belong to it
+#   I type bytes files name    an item of that folder: type d, f, l or o;
+#                              bytes it frees; non-directory entries in it;
+#                              name relative to the folder (old logs: may
+#                              hold "/")
+#   S path reason              an entry skipped or not removed, and why
+# A plan needs only V, T and I; the bytes and files of its I records are
+# not used, its types are: an item whose type changed since is skipped.
 #
 # The Quenvale app parses standard output line by line, so every line is one of:
 #   ▶ <category>                 category header
 #   📁 <section>                 progress: starting on one folder
 #   ✓ <item> (<size>)            item removed (a preview adds " dry": "(<size> dry)")
 #   ◎ <note>                     item or folder skipped, or a failure
+#   a line of "=" around CLEANUP COMPLETE / DRY RUN COMPLETE, then last:
 #   Space freed: <size>          (preview: "Space that would be freed: <size>")
 #   Nothing freed: 0B            (preview: "Nothing would be freed: 0B") when nothing was found
 #   Files cleaned: <count>       non-directory entries removed (or that would be)
-#   a line of "=" around CLEANUP COMPLETE / DRY RUN COMPLETE
-# Control characters in file names are printed as "?" so a name can never
-# break a line. Sizes are disk usage as `du -sk` sees it (allocated blocks,
-# hard links counted once), 1024-based: "12 B", "4.0 KB", "1.5 GB".
+# The summary comes after the closing banner so that no file name, however
+# it is spelled, can be taken for it; item and note lines always start with
+# their marker. Control characters and the Unicode line and paragraph
+# separators in file names are printed as "?" so a name can never break a
+# line. Sizes are disk usage (allocated blocks), 1024-based: "12 B",
+# "4.0 KB", "1.5 GB". A file with hard links outside the item counts 0:
+# removing the item doesn't free it.
 #
 # Exit status: 0 even when some items could not be read or removed (those are
-# "◎" notes); 1 when HOME is missing or not a directory; 2 for a bad argument.
+# "◎" notes); 1 when HOME is missing or not a directory; 2 for a bad
+# argument, including a report file that can't be written and a plan file
+# that can't be read or isn't a plan. Stopped by SIGINT, SIGTERM or SIGHUP,
+# it finishes and records the removal under way, starts no other and exits
+# with 130, 143 or 129 (no closing banner).
 #
 # Environment:
 #   QUENVALE_CLEAN_RUNNING  when set (even to ""), a comma-separated list of
@@ -37,35 +68,82 @@
 # We don't hunt through all of $XDG_DATA_HOME: too many apps keep databases
 # and journals there under log-like names.
 #
+# How removal stays inside its folder: each target folder is entered once
+# (and checked to be the folder we meant), and everything below happens
+# relative to it, so swapping the folder, or a folder on the way, for a
+# symbolic link mid-run can't redirect a removal. Nested old logs are
+# reached one folder at a time, each step checked. Anything that is a mount
+# point or holds one (bind mounts included: they share the device number, so
+# find -xdev and rm --one-file-system don't see them) is skipped, going by
+# the kernel's mount table, which is read again before each removal.
+#
 # Must keep running on macOS's bash 3.2 and BSD tools: no associative arrays,
 # no mapfile, and GNU-only find/rm flags only on the GNU path.
+
+# All of the script is one { ... } block, so bash reads every line before it
+# runs any: a copy rewritten in place mid-run (an update) can't have this run
+# go on with lines from the middle of another version.
+{
 
 export LC_ALL=C   # byte-wise globbing and matching; names pass through untouched
 unset CDPATH      # a relative cd must not wander off, nor print where it went
 shopt -s nullglob dotglob
+umask 077         # the report and our scratch files are nobody else's business
 
 PROG=${0##*/}
 NL=$'\n'
+BS=$'\\'
 
 usage() {
-    printf 'usage: %s [--dry-run]\n' "$PROG" >&2
+    printf 'usage: %s [--dry-run] [--report FILE] [--plan FILE]\n' "$PROG" >&2
     exit 2
 }
 
-DRY=0
-case $# in
-    0) ;;
-    1) if [ "$1" = "--dry-run" ]; then DRY=1; else usage; fi ;;
-    *) usage ;;
-esac
-
 die() {
     printf '%s: %s\n' "$PROG" "$1" >&2
-    exit 1
+    exit "${2:-1}"
 }
+
+DRY=0 REPORT='' PLAN='' given=' '
+while [ $# -gt 0 ]; do
+    case $1 in
+        --dry-run | --report | --plan)
+            case $given in *" $1 "*) usage ;; esac
+            given="$given$1 "
+            ;;
+        *) usage ;;
+    esac
+    case $1 in
+        --dry-run) DRY=1 ;;
+        *)
+            if [ $# -lt 2 ] || [ -z "$2" ]; then usage; fi
+            if [ "$1" = --report ]; then REPORT=$2; else PLAN=$2; fi
+            shift
+            ;;
+    esac
+    shift
+done
+# A preview of a plan would only repeat the plan.
+[ "$DRY" = 1 ] && [ -n "$PLAN" ] && usage
 
 [ -n "${HOME:-}" ] || die "HOME is not set"
 [ -d "$HOME" ] || die "HOME ($HOME) is not a directory"
+
+# From here on the script works from "/" and with absolute paths only.
+START_DIR=$PWD
+case $REPORT in '' | /*) ;; *) REPORT=$START_DIR/$REPORT ;; esac
+case $PLAN in '' | /*) ;; *) PLAN=$START_DIR/$PLAN ;; esac
+
+TMPD=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-clean.XXXXXX") || die "cannot make a scratch folder"
+trap 'cd / && rm -rf -- "$TMPD"' EXIT
+# Asked to stop, finish (and record) the removal under way, start no other,
+# and leave with the signal's status. bash waits for the rm running in the
+# foreground before it runs a trap in any case.
+STOP=0
+trap 'STOP=130' INT
+trap 'STOP=143' TERM
+trap 'STOP=129' HUP
+RES=$TMPD/results ERRF=$TMPD/err
 
 # ---------------------------------------------------------------- output
 
@@ -77,9 +155,22 @@ else
 fi
 
 # Control characters (newline, CR, escape, ...) would split or garble a line
-# of our output; the real name is still used for the deletion itself.
+# of our output, and so would U+0085, U+2028 and U+2029 for a reader that
+# splits on every Unicode line break; the real name is still used for the
+# deletion itself. The case tests keep the common, clean name cheap.
+U0085=$'\xc2\x85' U2028=$'\xe2\x80\xa8' U2029=$'\xe2\x80\xa9'
+LEAD=$'\xc2\xe2'   # first bytes of those three
 printable() {
-    REPLY=${1//[[:cntrl:]]/?}
+    REPLY=$1
+    # shellcheck disable=SC2101  # the class is inside a bracket, with LEAD's bytes
+    case $REPLY in
+        *[[:cntrl:]$LEAD]*) ;;
+        *) return ;;
+    esac
+    REPLY=${REPLY//[[:cntrl:]]/?}
+    REPLY=${REPLY//"$U0085"/?}
+    REPLY=${REPLY//"$U2028"/?}
+    REPLY=${REPLY//"$U2029"/?}
 }
 
 # Path for humans: home shown as "~".
@@ -98,53 +189,202 @@ pretty_path() {
 UNITS=(B KB MB GB TB)
 fmt_size() {
     local b=$1 u=0 d=1 t
-    if [ "$b" -lt 1024 ]; then
+    if ((b < 1024)); then
         REPLY="$b B"
         return
     fi
-    while [ "$u" -lt 4 ] && [ "$b" -ge $((d * 1024)) ]; do
-        d=$((d * 1024))
-        u=$((u + 1))
+    while ((u < 4 && b >= d * 1024)); do
+        ((d *= 1024, u += 1))
     done
-    t=$(((b * 10 + d / 2) / d))
+    ((t = (b * 10 + d / 2) / d))
     # 1023.97 KB would round to "1024.0 KB"; say "1.0 MB" instead.
-    if [ "$t" -ge 10240 ] && [ "$u" -lt 4 ]; then
-        d=$((d * 1024))
-        u=$((u + 1))
-        t=$(((b * 10 + d / 2) / d))
+    if ((t >= 10240 && u < 4)); then
+        ((d *= 1024, u += 1, t = (b * 10 + d / 2) / d))
     fi
     REPLY="$((t / 10)).$((t % 10)) ${UNITS[u]}"
 }
 
-CATEGORY='' CATEGORY_SHOWN=0
-begin_category() {
-    CATEGORY=$1
-    CATEGORY_SHOWN=0
-}
-# Headers are printed lazily so an empty category leaves no trace.
+# Headers and sections are printed lazily so an empty one leaves no trace.
+HEAD='' HEAD_SHOWN=0 SECTION='' SECTION_SHOWN=0
 show_header() {
-    if [ "$CATEGORY_SHOWN" = 0 ]; then
-        printf '%s▶ %s%s\n' "$C_HEAD" "$CATEGORY" "$C_OFF"
-        CATEGORY_SHOWN=1
+    if [ "$HEAD_SHOWN" = 0 ] && [ -n "$HEAD" ]; then
+        printf '%s▶ %s%s\n' "$C_HEAD" "$HEAD" "$C_OFF"
+        HEAD_SHOWN=1
     fi
 }
-say_section() {
+show_section() {
     show_header
-    printf '%s📁 %s%s\n' "$C_DIR" "$1" "$C_OFF"
+    if [ "$SECTION_SHOWN" = 0 ] && [ -n "$SECTION" ]; then
+        printf '%s📁 %s%s\n' "$C_DIR" "$SECTION" "$C_OFF"
+        SECTION_SHOWN=1
+    fi
 }
 say_note() {
-    show_header
+    show_section
     printf '%s◎%s %s\n' "$C_NOTE" "$C_OFF" "$1"
 }
-say_item() {
-    printf '%s✓%s %s\n' "$C_OK" "$C_OFF" "$1"
+
+# ---------------------------------------------------------------- report
+
+# fd 5 is the report. Categories and target folders are recorded when their
+# first record is due, so an empty one leaves no trace here either.
+REP=0 CAT_ID='' CAT_NAME='' CAT_REC=0 TGT_REC=0 REAL=''
+if [ -n "$REPORT" ]; then
+    { exec 5>"$REPORT"; } 2>/dev/null || die "cannot write the report $REPORT" 2
+    chmod 600 "$REPORT" 2>/dev/null
+    REP=1
+    printf 'V\0%s\0' 1 >&5
+fi
+need_cat() {
+    if [ "$CAT_REC" = 0 ] && [ -n "$CAT_ID" ]; then
+        printf 'C\0%s\0%s\0' "$CAT_ID" "$CAT_NAME" >&5
+        CAT_REC=1
+    fi
+}
+need_tgt() {
+    [ "$REP" = 1 ] && [ "$TGT_REC" = 0 ] || return 0
+    need_cat
+    printf 'T\0%s\0%s\0' "$CAT_ID" "$REAL" >&5
+    TGT_REC=1
+}
+# path reason
+rec_skip() {
+    [ "$REP" = 1 ] || return 0
+    need_cat
+    printf 'S\0%s\0%s\0' "$1" "$2" >&5
+}
+
+# ---------------------------------------------------------------- tools
+
+# shellcheck disable=SC2185  # "find --version" takes no path
+case $(find --version 2>/dev/null) in
+    *GNU*) GNU=1 ;;
+    *) GNU=0 ;;
+esac
+if [ "$GNU" = 1 ]; then
+    RM_XDEV=--one-file-system
+else
+    RM_XDEV=-x   # BSD rm: don't cross mount points
+fi
+# Any awk that takes RS="\0" will do (mawk, gawk); mawk is the quicker one.
+if command -v mawk >/dev/null 2>&1; then AWK="mawk"; else AWK="awk"; fi
+
+# bash's own cd and pwd work from the path string they remember: after the
+# folder we stand in has been swapped for a symbolic link, "pwd -P" reports
+# where the link points, not where we are. /bin/pwd asks the kernel.
+physical_cwd() {
+    REPLY=$(/bin/pwd -P 2>/dev/null)
+}
+
+dev_of_cwd() {
+    if [ "$GNU" = 1 ]; then
+        REPLY=$(find . -maxdepth 0 -printf '%D' 2>/dev/null)
+    else
+        REPLY=$(stat -f '%d' . 2>/dev/null)
+    fi
+}
+
+# ---------------------------------------------------------------- mount table
+
+# MOUNTS: every mount point, as a physical path. Device numbers can't tell a
+# bind mount from the folder around it, the mount table can.
+MOUNTS=() MT_RAW='' MT_LIVE=0
+if [ -r /proc/self/mountinfo ]; then MT_LIVE=1; fi
+
+# Undoes the octal escapes mountinfo writes for space, tab, newline and
+# backslash in a mount point.
+unescape_mount() {
+    local s=$1 out='' oct
+    while :; do
+        case $s in
+            *\\*)
+                out=$out${s%%\\*}
+                s=${s#*\\}
+                oct=${s:0:3}
+                s=${s:3}
+                case $oct in
+                    040) out="$out " ;;
+                    011) out=$out$'\t' ;;
+                    012) out=$out$NL ;;
+                    134) out=$out$BS ;;
+                    *) out=$out$BS$oct ;;
+                esac
+                ;;
+            *)
+                REPLY=$out$s
+                return
+                ;;
+        esac
+    done
+}
+
+# Reads the mount table again; succeeds if it changed since the last read.
+# Linux: /proc/self/mountinfo, field 5. Elsewhere: "dev on /path (type, ...)"
+# lines from mount(8); macOS has no bind mounts, so there the device checks
+# of find -xdev and rm -x cover what the table would.
+refresh_mounts() {
+    local raw mp line
+    if [ "$MT_LIVE" = 1 ]; then
+        IFS= read -r -d '' raw </proc/self/mountinfo
+    else
+        raw=$(mount 2>/dev/null)
+    fi
+    [ "$raw" != "$MT_RAW" ] || return 1
+    MT_RAW=$raw
+    MOUNTS=()
+    if [ "$MT_LIVE" = 1 ]; then
+        while IFS=' ' read -r _ _ _ _ mp _; do
+            [ -n "$mp" ] || continue
+            case $mp in *\\*) unescape_mount "$mp"; mp=$REPLY ;; esac
+            MOUNTS+=("$mp")
+        done <<EOF
+$raw
+EOF
+    else
+        while IFS= read -r line; do
+            case $line in *" on "*) ;; *) continue ;; esac
+            mp=${line#* on }
+            MOUNTS+=("${mp% (*}")
+        done <<EOF
+$raw
+EOF
+    fi
+    return 0
+}
+refresh_mounts
+[ ${#MOUNTS[@]} -gt 0 ] || MT_RAW=''   # unreadable: every target is refused below
+
+# MNT_REL: mount points strictly inside the current target, relative to it.
+mounts_in() {
+    local m
+    MNT_REL=()
+    for m in ${MOUNTS[@]+"${MOUNTS[@]}"}; do
+        case $m in "$REAL"/*) MNT_REL+=("${m#"$REAL"/}") ;; esac
+    done
+}
+
+# Linux only: a mount can appear at any time, so look again before a removal.
+recheck_mounts() {
+    [ "$MT_LIVE" = 1 ] || return 0
+    if refresh_mounts; then mounts_in; fi
+}
+
+# Succeeds if $1 (relative to the target) is a mount point, holds one, or
+# lies below one.
+mount_conflict() {
+    local m
+    for m in ${MNT_REL[@]+"${MNT_REL[@]}"}; do
+        case $m/ in "$1"/*) return 0 ;; esac
+        case $1/ in "$m"/*) return 0 ;; esac
+    done
+    return 1
 }
 
 # ---------------------------------------------------------------- where we may work
 
 # REPLY: physical path of a directory, or empty. Done with cd in this shell
-# rather than a $(subshell) per call: the script only uses absolute paths and
-# works from "/" (see below), so where it stands doesn't matter.
+# rather than a $(subshell) per call; the script works from "/" between
+# targets, so where it stands doesn't matter.
 resolve_dir() {
     REPLY=''
     if cd -P -- "$1" 2>/dev/null; then
@@ -164,312 +404,929 @@ xdg_dir() {
 resolve_dir "$HOME"
 HOME_P=$REPLY
 [ -n "$HOME_P" ] || die "HOME ($HOME) cannot be entered"
-case $HOME in /*) ;; *) HOME=$HOME_P ;; esac   # we work from "/" from here on
+case $HOME in /*) ;; *) HOME=$HOME_P ;; esac
 
 xdg_dir "${XDG_CACHE_HOME:-}" "$HOME/.cache"; CACHE_DIR=$REPLY
 xdg_dir "${XDG_DATA_HOME:-}" "$HOME/.local/share"; DATA_DIR=$REPLY
 xdg_dir "${XDG_STATE_HOME:-}" "$HOME/.local/state"; STATE_DIR=$REPLY
 xdg_dir "${XDG_CONFIG_HOME:-}" "$HOME/.config"; CONFIG_DIR=$REPLY
+xdg_dir "${CARGO_HOME:-}" "$HOME/.cargo"; CARGO_DIR=$REPLY
 
-# ROOTS: a target folder must lie inside one of these.
-# GUARDED: no item may be one of these or contain one (say XDG_CACHE_HOME
-# were set to ~/.local: its "share" entry is the user's data folder).
-ROOTS=() GUARDED=()
-for d in "$HOME_P" "$CACHE_DIR" "$DATA_DIR" "$STATE_DIR"; do
-    resolve_dir "$d"
-    [ -n "$REPLY" ] || continue
-    GUARDED+=("$REPLY")
-    [ "$REPLY" != / ] && ROOTS+=("$REPLY")
-done
-for d in "$CONFIG_DIR" "${XDG_RUNTIME_DIR:-}"; do
-    [ -n "$d" ] || continue
-    resolve_dir "$d"
-    [ -n "$REPLY" ] && GUARDED+=("$REPLY")
-done
-
-# Sets REPLY to the physical path of a target folder we may empty, or
-# prints why not and fails. A missing folder fails quietly.
-check_target() {
-    local section=$1 dir=$2 real r
-    if [ -L "$dir" ]; then
-        pretty_path "$dir"
-        say_note "Skipped $section: $REPLY is a symbolic link"
-        return 1
-    fi
-    [ -d "$dir" ] || return 1
-    resolve_dir "$dir"
-    real=$REPLY
-    if [ -z "$real" ] || [ ! -r "$dir" ]; then
-        pretty_path "$dir"
-        say_note "Cannot read $section: $REPLY"
-        return 1
-    fi
-    if [ "$real" = / ] || [ "$real" = "$HOME_P" ]; then
-        pretty_path "$real"
-        say_note "Refused $section: $REPLY is not a cache folder"
-        return 1
-    fi
-    for r in ${ROOTS[@]+"${ROOTS[@]}"}; do
-        case $real/ in
-            "$r"/*)
-                REPLY=$real
-                return 0
-                ;;
-        esac
-    done
-    pretty_path "$real"
-    say_note "Refused $section: $REPLY is outside the home, cache, data and state folders"
+# "/" or the home or a folder above it: emptying it would take the home
+# (or its neighbours) with it.
+too_wide() {
+    [ "$1" = / ] || [ "$1" = "$HOME_P" ] && return 0
+    case $HOME_P/ in "$1"/*) return 0 ;; esac
     return 1
 }
 
-is_guarded() {
+# ROOTS: a target folder must lie inside one of these. An XDG folder set to
+# "/" or to a folder above the home is no root of ours.
+# GUARDED: no item may be one of these or contain one (say XDG_CACHE_HOME
+# were set to ~/.local: its "share" entry is the user's data folder). Our own
+# scratch folder, the report and the plan count too.
+ROOTS=("$HOME_P") GUARDED=("$HOME_P")
+for d in "$CACHE_DIR" "$DATA_DIR" "$STATE_DIR"; do
+    resolve_dir "$d"
+    [ -n "$REPLY" ] || continue
+    GUARDED+=("$REPLY")
+    too_wide "$REPLY" || ROOTS+=("$REPLY")
+done
+for d in "$CONFIG_DIR" "${XDG_RUNTIME_DIR:-}" "$TMPD"; do
+    case $d in /*) ;; *) continue ;; esac
+    resolve_dir "$d"
+    [ -n "$REPLY" ] && GUARDED+=("$REPLY")
+done
+for d in "$REPORT" "$PLAN"; do
+    [ -n "$d" ] || continue
+    resolve_dir "${d%/*}/"
+    [ -n "$REPLY" ] && GUARDED+=("${REPLY%/}/${d##*/}")
+done
+
+# "a/b//" -> "a/b": a trailing slash would make tests look through a link.
+strip_slashes() {
+    REPLY=$1
+    while :; do
+        case $REPLY in
+            */) REPLY=${REPLY%/} ;;
+            *) return ;;
+        esac
+    done
+}
+
+# Physical path a target folder must have: its parent resolved, its own name
+# as is (it must not be a link), so a swap of the folder itself is noticed.
+target_path() {
+    local dir
+    strip_slashes "$1"
+    dir=$REPLY
+    case $dir in
+        */. | */..) resolve_dir "$dir"; dir=$REPLY ;;
+    esac
+    case $dir in
+        '' | /) REPLY=/ ;;
+        /*/*) resolve_dir "${dir%/*}"; [ -z "$REPLY" ] || REPLY=${REPLY%/}/${dir##*/} ;;
+        *) REPLY=$dir ;;
+    esac
+}
+
+# Enters the target folder $2 for section $1 and leaves the shell standing
+# in it, REPLY its physical path; or says why not and fails (a missing
+# folder fails quietly unless the plan asked for it).
+check_target() {
+    local section=$1 dir=$2 real r inside
+    if [ -L "$dir" ]; then
+        pretty_path "$dir"
+        say_note "Skipped $section: $REPLY is a symbolic link"
+        rec_skip "$dir" "is a symbolic link"
+        return 1
+    fi
+    if [ ! -d "$dir" ]; then
+        if [ -n "$PLAN" ]; then
+            pretty_path "$dir"
+            say_note "Skipped $section: $REPLY is no longer there"
+            rec_skip "$dir" "no longer there"
+        fi
+        return 1
+    fi
+    target_path "$dir"
+    real=$REPLY
+    if [ -z "$real" ]; then
+        pretty_path "$dir"
+        say_note "Cannot read $section: $REPLY"
+        rec_skip "$dir" "permission denied"
+        return 1
+    fi
+    if too_wide "$real"; then
+        pretty_path "$real"
+        say_note "Refused $section: $REPLY is not a cache folder"
+        rec_skip "$real" "not a cache folder"
+        return 1
+    fi
+    inside=0
+    for r in "${ROOTS[@]}"; do
+        case $real/ in "$r"/*) inside=1 ;; esac
+    done
+    if [ "$inside" = 0 ]; then
+        pretty_path "$real"
+        say_note "Refused $section: $REPLY is outside the home, cache, data and state folders"
+        rec_skip "$real" "outside the home, cache, data and state folders"
+        return 1
+    fi
+    if [ -z "$MT_RAW" ]; then
+        say_note "Skipped $section: cannot read the mount table"
+        rec_skip "$real" "cannot read the mount table"
+        return 1
+    fi
+    if ! cd -P -- "$real" 2>/dev/null || ! [ -r . ] || ! [ -x . ]; then
+        cd /
+        pretty_path "$real"
+        say_note "Cannot read $section: $REPLY"
+        rec_skip "$real" "permission denied"
+        return 1
+    fi
+    physical_cwd
+    if [ "$REPLY" != "$real" ]; then
+        cd /
+        pretty_path "$real"
+        say_note "Skipped $section: $REPLY changed while it was being opened"
+        rec_skip "$real" "changed while it was being opened"
+        return 1
+    fi
+    REPLY=$real
+}
+
+# GUARD_IN: guarded folders strictly inside the current target, relative.
+guards_in() {
     local g
-    for g in ${GUARDED[@]+"${GUARDED[@]}"}; do
+    GUARD_IN=()
+    for g in "${GUARDED[@]}"; do
+        case $g in "$REAL"/*) GUARD_IN+=("${g#"$REAL"/}") ;; esac
+    done
+}
+
+# Succeeds if the keep list or a guarded folder protects item $1.
+is_kept() {
+    local g
+    case $NL$KEEP$NL in *"$NL$1$NL"*) return 0 ;; esac
+    for g in ${GUARD_IN[@]+"${GUARD_IN[@]}"}; do
         case $g/ in "$1"/*) return 0 ;; esac
     done
     return 1
 }
 
-# ---------------------------------------------------------------- tools
+# ---------------------------------------------------------------- the plan
 
-# shellcheck disable=SC2185  # "find --version" takes no path
-case $(find --version 2>/dev/null) in
-    *GNU*) GNU=1 ;;
-    *) GNU=0 ;;
-esac
-if [ "$GNU" = 1 ]; then
-    RM_XDEV=--one-file-system
-else
-    RM_XDEV=-x   # BSD rm: don't cross mount points
-fi
-# Any awk that takes RS="\0" will do (mawk, gawk); mawk is the quicker one.
-if command -v mawk >/dev/null 2>&1; then AWK="mawk"; else AWK="awk"; fi
-
-# Aggregates GNU find's records, one per file system entry, into one result
-# per item: "<bytes> <entries> <flag> <name>\0". Records (NUL-terminated):
-#   d<depth> <blocks> <dev> <name>   directory          (name used at depth 0)
-#   e<depth> <blocks> <dev> <name>   directory we can't list
-#   f<depth> <blocks>                non-directory with one link
-#   h<depth> <blocks> <inode>        non-directory with more links
-#   n<links> <inode> <blocks> <dev> <name>   a whole item that's not a directory
-# find walks depth-first, so a depth-0 directory starts an item and everything
-# up to the next one belongs to it. Blocks are 512-byte ones; a hard-linked
-# inode is counted once, as du does. Flag: "-" fine, "E" unreadable inside,
-# "M" another file system mounted there.
+# A plan is read once, up front, into one list per target folder:
+# plan.K holds "<type><name>\0" per item, walk.K "./<name>\0" for find, and
+# plan.index "<category>\0<folder>\0" per K (1-based). Names that could
+# leave their folder are set aside in plan.rejects as
+# "<category>\0<folder>\0<name>\0".
+#
+# awk does the work at any size, but only mawk and gawk can split on NUL,
+# so plain awk gets the plan with NUL and newline swapped (a field never
+# holds a NUL) as long as no field holds a newline. A plan that does is
+# read by the shell, which is slow on a big plan but never wrong.
 # shellcheck disable=SC2016  # awk program, not shell
-AGG='
-function flush() {
-    if (on) { printf "%.0f %.0f %s %s%c", blk * 512, cnt, flag, name, 0; fflush() }
-    on = 0
+PLAN_SPLIT='
+function fail(m) {
+    if (!bad) printf "%s\n", m > "/dev/stderr"
+    bad = 1
+    exit
 }
-BEGIN { RS = "\0" }
-{ k = substr($0, 1, 1) }
-k == "f" {
-    if ($1 == "f0") { flush(); next }   # a directory turned into a file under us: skip it
-    cnt++; blk += $2; next
+function bad_name(n) {
+    if (cat == "old-logs")
+        return n == "" || n ~ /^\// || n ~ /\/$/ || n ~ /\/\// || ("/" n "/") ~ /\/\.\.?\//
+    return n == "" || n == "." || n == ".." || index(n, "/") > 0
 }
-k == "h" {
-    if ($1 == "h0") { flush(); next }
-    cnt++
-    if (!($3 in seen)) { seen[$3] = 1; blk += $2 }
+BEGIN { dir = ENVIRON["QV_DIR"] }
+need == 0 {
+    tag = $0; got = 0
+    if (NR == 1 && tag != "V") fail("not a cleaner plan")
+    if (tag == "V") need = 1
+    else if (tag == "C" || tag == "T" || tag == "S") need = 2
+    else if (tag == "I") need = 4
+    else fail("not a cleaner plan")
     next
 }
-k == "d" || k == "e" {
-    if ($1 == "d0" || $1 == "e0") {
-        flush(); on = 1; blk = 0; cnt = 0
-        flag = ($3 == dev) ? "-" : "M"
-        name = substr($0, length($1) + length($2) + length($3) + 4)
+{ f[++got] = $0 }
+--need > 0 { next }
+tag == "V" { if (f[1] != "1") fail("unsupported plan version"); next }
+tag == "C" { cur = 0; next }
+tag == "T" {
+    k = f[1] SUBSEP f[2]
+    if (!(k in id)) {
+        id[k] = ++nt
+        print f[1] > (dir "/plan.index")
+        print f[2] > (dir "/plan.index")
     }
-    blk += $2
-    if (k == "e" && flag == "-") flag = "E"
+    cur = id[k]; cat = f[1]; folder = f[2]
     next
 }
-k == "n" {
-    flush(); on = 1; cnt = 1
-    flag = ($4 == dev) ? "-" : "M"
-    name = substr($0, length($1) + length($2) + length($3) + length($4) + 5)
-    blk = $3
-    if (substr($1, 2) + 0 > 1) {
-        if ($2 in seen) blk = 0; else seen[$2] = 1
+tag == "I" {
+    if (!cur) fail("an item outside a target folder")
+    if (f[1] !~ /^[dflo]$/) fail("unknown item type")
+    if (bad_name(f[4])) {
+        print cat > (dir "/plan.rejects"); print folder > (dir "/plan.rejects")
+        print f[4] > (dir "/plan.rejects")
+        next
     }
+    if (cur != open) {
+        if (open) { close(dir "/plan." open); close(dir "/walk." open) }
+        open = cur
+    }
+    print f[1] f[4] >> (dir "/plan." cur)
+    print "./" f[4] >> (dir "/walk." cur)
 }
-END { flush() }
+END {
+    if (!bad && (need || NR == 0)) {
+        printf "%s\n", NR ? "the plan ends inside a record" : "not a cleaner plan" > "/dev/stderr"
+        bad = 1
+    }
+    exit bad
+}
 '
 
-# BSD: one item at a time; stat prints type+mode, links, inode, blocks, device
-# for every entry. find fails when it can't read a directory.
+# Next field of the plan (fd 4) in REPLY. Each field must end in a NUL;
+# read fails on a last one that doesn't.
+field() {
+    IFS= read -r -d '' -u 4 REPLY
+}
+
+# The shell's reader; same output as PLAN_SPLIT, already NUL-separated.
+read_plan_shell() {
+    local tag t n k cur=0 cat='' folder='' i
+    PT_N=0
+    exec 4<"$PLAN" || return 1
+    if ! field || [ "$REPLY" != V ] || ! field || [ "$REPLY" != 1 ]; then
+        printf 'not a cleaner plan\n' >&2
+        return 1
+    fi
+    while field; do
+        tag=$REPLY
+        case $tag in
+            C) field && field || return 1; cur=0 ;;
+            S) field && field || return 1 ;;
+            T)
+                field || return 1; cat=$REPLY
+                field || return 1; folder=$REPLY
+                k=0
+                for ((i = 1; i <= PT_N; i++)); do
+                    if [ "${PT_CAT[i]}" = "$cat" ] && [ "${PT_DIR[i]}" = "$folder" ]; then k=$i; break; fi
+                done
+                if [ "$k" = 0 ]; then
+                    PT_N=$((PT_N + 1)) k=$PT_N
+                    PT_CAT[k]=$cat PT_DIR[k]=$folder
+                fi
+                if [ "$k" != "$cur" ]; then
+                    cur=$k
+                    exec 6>>"$TMPD/plan.$k" 7>>"$TMPD/walk.$k"
+                fi
+                ;;
+            I)
+                field || return 1; t=$REPLY
+                field && field && field || return 1; n=$REPLY
+                [ "$cur" != 0 ] || { printf 'an item outside a target folder\n' >&2; return 1; }
+                case $t in d | f | l | o) ;; *) printf 'unknown item type\n' >&2; return 1 ;; esac
+                if [ "$cat" = old-logs ]; then
+                    case /$n/ in *//* | */./* | */../*) n='' ;; esac
+                else
+                    case $n in . | .. | */*) n='' ;; esac
+                fi
+                if [ -z "$n" ]; then
+                    printf '%s\0%s\0%s\0' "$cat" "$folder" "$REPLY" >>"$TMPD/plan.rejects"
+                    continue
+                fi
+                printf '%s%s\0' "$t" "$n" >&6
+                printf './%s\0' "$n" >&7
+                ;;
+            *) printf 'not a cleaner plan\n' >&2; return 1 ;;
+        esac
+    done
+    [ -z "$REPLY" ] || { printf 'the plan ends inside a record\n' >&2; return 1; }
+    exec 4<&- 6>&- 7>&-
+}
+
+# Reads the plan into PT_CAT[k] / PT_DIR[k] (k = 1..PT_N) and the per-target
+# files described above; exits with status 2 if it isn't a plan.
+read_plan() {
+    local k nls cat dir
+    if [ ! -f "$PLAN" ] || [ ! -r "$PLAN" ]; then
+        die "cannot read the plan $PLAN" 2
+    fi
+    # Every field ends in a NUL, the last one too; awk couldn't tell.
+    [ -n "$(tail -c 1 "$PLAN" | tr -d '\0')" ] && die "$PLAN is not a cleaner plan: it ends inside a record" 2
+    nls=$(tr -cd '\n' <"$PLAN" | wc -c)
+    if [ "$nls" -eq 0 ]; then
+        tr '\0\n' '\n\0' <"$PLAN" | QV_DIR=$TMPD "$AWK" "$PLAN_SPLIT" ||
+            die "$PLAN is not a cleaner plan" 2
+        for k in plan.index plan.rejects; do
+            [ -f "$TMPD/$k" ] && tr '\n' '\0' <"$TMPD/$k" >"$TMPD/$k.z" && mv "$TMPD/$k.z" "$TMPD/$k"
+        done
+        PT_N=0
+        if [ -f "$TMPD/plan.index" ]; then
+            exec 4<"$TMPD/plan.index"
+            while IFS= read -r -d '' -u 4 cat && IFS= read -r -d '' -u 4 dir; do
+                PT_N=$((PT_N + 1))
+                PT_CAT[PT_N]=$cat PT_DIR[PT_N]=$dir
+                for k in plan walk; do
+                    [ -f "$TMPD/$k.$PT_N" ] || continue
+                    tr '\n' '\0' <"$TMPD/$k.$PT_N" >"$TMPD/$k.z" && mv "$TMPD/$k.z" "$TMPD/$k.$PT_N"
+                done
+            done
+            exec 4<&-
+        fi
+    else
+        read_plan_shell || die "$PLAN is not a cleaner plan" 2
+    fi
+    # A target whose items were all set aside still counts as listed.
+    for ((k = 1; k <= PT_N; k++)); do
+        [ -f "$TMPD/plan.$k" ] || : >"$TMPD/plan.$k"
+        [ -f "$TMPD/walk.$k" ] || : >"$TMPD/walk.$k"
+    done
+}
+
+PT_N=0 PT_CAT=() PT_DIR=()
+[ -z "$PLAN" ] || read_plan
+
+# ---------------------------------------------------------------- measuring
+
+# GNU: one find for all of a target's items (through xargs: a folder can
+# hold more entries than one command line takes; find's records don't care
+# how the list is cut). Records, NUL-terminated; a depth-0 entry starts an
+# item, everything up to the next one belongs to it:
+#   D<blocks> <dev> <name>                    item: directory
+#   U<blocks> <dev> <name>                    item: directory we can't list
+#   N<type> <links> <inode> <blocks> <dev> <name>   item: anything else
+#   d<blocks> <dev> / e<blocks> <dev>         directory inside (e: can't list)
+#   f<blocks>                                 non-directory inside, one link
+#   h<blocks> <inode> <links>                 non-directory inside, more links
+# The paths find gets are "./<name>", so a name such as "-delete" can't be
+# taken for an expression, and "./*/*" matches everything below depth 0.
+FIND_TOP='[ "$#" -gt 0 ] || exit 0
+exec find -P "$@" -xdev \( -path "./*/*" \( -type d \( -readable -executable -printf "d%b %D\\0" -o -printf "e%b %D\\0" \) -o -links 1 -printf "f%b\\0" -o -printf "h%b %i %n\\0" \) \) -o -type d \( -readable -executable -printf "D%b %D %f\\0" -o -printf "U%b %D %f\\0" \) -o -printf "N%y %n %i %b %D %f\\0"'
+
+# Aggregates those records into one result per item:
+#   "<type>/<bytes>/<files>/<flag>/<name>\0"
+# ("/" so that read can split it: no name of ours ends in one.)
+# Blocks are 512-byte ones. A non-directory with more links counts only if
+# all of its links were seen inside the same item: otherwise removing the
+# item frees nothing of it. Flag: "-" fine, "E" unreadable inside, "M"
+# another file system there, and against a plan (file named by $QV_PLAN,
+# "<type><name>\0" records) "C" type changed, "G" not found.
+# shellcheck disable=SC2016  # awk program, not shell
+AGG='
+function flush(   i, t) {
+    if (!on) return
+    on = 0
+    for (i in occ) if (occ[i] >= lnk[i]) blk += hb[i]
+    split("", occ); split("", lnk); split("", hb)
+    if (plan != "") {
+        if (!(name in want)) return
+        t = want[name]; delete want[name]
+        if (t != type) flag = "C"
+    }
+    printf "%s/%.0f/%.0f/%s/%s%c", type, blk * 512, cnt, flag, name, 0
+}
+BEGIN {
+    RS = "\0"
+    plan = ENVIRON["QV_PLAN"]
+    if (plan != "") while ((getline r < plan) > 0) want[substr(r, 2)] = substr(r, 1, 1)
+}
+{ k = substr($0, 1, 1) }
+k == "f" { cnt++; blk += substr($1, 2); next }
+k == "h" { cnt++; occ[$2]++; lnk[$2] = $3; hb[$2] = substr($1, 2); next }
+k == "d" || k == "e" {
+    blk += substr($1, 2)
+    if ($2 != dev) flag = "M"
+    else if (k == "e" && flag == "-") flag = "E"
+    next
+}
+k == "D" || k == "U" {
+    flush(); on = 1; type = "d"; cnt = 0; blk = substr($1, 2)
+    flag = ($2 != dev) ? "M" : (k == "U") ? "E" : "-"
+    name = substr($0, length($1) + length($2) + 3)
+    next
+}
+k == "N" {
+    flush(); on = 1; cnt = 1
+    type = substr($1, 2, 1)
+    if (type != "f" && type != "l") type = "o"
+    blk = ($2 > 1) ? 0 : $4
+    flag = ($5 != dev) ? "M" : "-"
+    name = substr($0, length($1) + length($2) + length($3) + length($4) + length($5) + 6)
+}
+END {
+    flush()
+    if (plan != "") for (n in want) printf "%s/0/0/G/%s%c", want[n], n, 0
+}
+'
+
+# walk.K-style list ($1) -> results file, optionally against plan list $2.
+walk_gnu() {
+    xargs -0 sh -c "$FIND_TOP" sh <"$1" 2>/dev/null |
+        QV_PLAN=$2 "$AWK" -v dev="$DEV" "$AGG" >"$RES"
+}
+
+# BSD: one item at a time. stat prints type+mode, links, inode, blocks and
+# device of every entry, the item itself first; find fails when it can't
+# read a directory. Prints "<type>/<bytes>/<files>/<flag>/" for item $1 (the
+# caller adds the name); $2 is the type the plan expects, or "-".
 # shellcheck disable=SC2016
 BSD_AGG='
 $1 == "X" { bad = 1; next }
-NR == 1 && $5 != dev { mnt = 1 }
 {
-    if (substr($1, 1, 1) == "d") b += $4
-    else {
-        c++
-        if ($2 > 1) { if (!($3 in s)) { s[$3] = 1; b += $4 } } else b += $4
-    }
+    m = substr($1, 1, 1)
+    if (++n == 1) type = (m == "d") ? "d" : (m == "-") ? "f" : (m == "l") ? "l" : "o"
+    if (m == "d") { b += $4; if ($5 != dev) mnt = 1; next }
+    c++
+    if (n == 1 && $5 != dev) mnt = 1
+    if ($2 > 1) { o[$3]++; lnk[$3] = $2; hb[$3] = $4 } else b += $4
 }
-END { printf "%.0f %.0f %s\n", b * 512, c, (mnt ? "M" : (bad ? "E" : "-")) }
+END {
+    if (n == 0) { printf "%s/0/0/G/", want; exit }
+    for (i in o) if (o[i] >= lnk[i]) b += hb[i]
+    f = mnt ? "M" : bad ? "E" : "-"
+    if (want != "-" && want != type) f = "C"
+    printf "%s/%.0f/%.0f/%s/", type, b * 512, c, f
+}
 '
 bsd_measure() {
     { find -P "$1" -xdev -exec stat -f '%Sp %l %i %b %d' {} + 2>/dev/null || echo X; } |
-        awk -v dev="$2" "$BSD_AGG"
+        awk -v dev="$DEV" -v want="$2" "$BSD_AGG"
 }
 
-dev_of() {
-    if [ "$GNU" = 1 ]; then
-        find -P "$1" -maxdepth 0 -printf '%D' 2>/dev/null
+# "<type><name>\0" list on fd 3 (type "-" when no plan says) -> results.
+# A nested old log is measured from its own folder, reached step by step:
+# its whole path may be longer than the tools take.
+walk_bsd() {
+    local rec name
+    while [ "$STOP" = 0 ] && IFS= read -r -d '' -u 3 rec; do
+        name=${rec#?}
+        case $name in
+            */*) (step_into "${name%/*}" && bsd_measure "./${name##*/}" "${rec:0:1}") ||
+                printf '%s/0/0/G/' "${rec:0:1}" ;;
+            *) bsd_measure "./$name" "${rec:0:1}" ;;
+        esac
+        printf '%s\0' "$name"
+    done >"$RES"
+}
+
+# ---------------------------------------------------------------- removing
+
+TOTAL_BYTES=0 TOTAL_FILES=0 TOTAL_ITEMS=0
+
+# fd 9 holds the folder being worked in (the target, or in a subshell the
+# nested folder stepped into); nothing is walked or removed unless the shell
+# still stands in it. Compares open inodes, no path involved.
+pin_here() {
+    exec 9<.
+}
+still_pinned() {
+    [ . -ef /dev/fd/9 ]
+}
+
+# Succeeds if entry $2 (relative to where we stand) has type $1 right now.
+has_type() {
+    case $1 in
+        d) [ -d "$2" ] && [ ! -L "$2" ] ;;
+        f) [ -f "$2" ] && [ ! -L "$2" ] ;;
+        l) [ -L "$2" ] ;;
+        *) [ -e "$2" ] && [ ! -L "$2" ] && [ ! -f "$2" ] && [ ! -d "$2" ] ;;
+    esac
+}
+
+# A name relative to where we stand that can't be looked up is gone; it is
+# always one short component, so "too long" can't pass for "not there".
+is_gone() {
+    ! [ -e "$1" ] && ! [ -L "$1" ]
+}
+
+# The reason rm gave last, from $ERRF.
+rm_reason() {
+    local line last=''
+    while IFS= read -r line; do last=$line; done <"$ERRF"
+    last=${last##*: }
+    [ -n "$last" ] || last="still there after removal"
+    printable "$last"
+}
+
+# name shown reason [verb]
+skip_item() {
+    say_note "${4:-Skipped} $2: $3"
+    rec_skip "$REAL/$1" "$3"
+}
+
+# type bytes files name shown. Runs once per item, so it records and prints
+# the item itself rather than through more functions. The record goes
+# first: a run killed in between leaves no "✓" the report doesn't back.
+item_done() {
+    if [ "$REP" = 1 ]; then
+        [ "$TGT_REC" = 1 ] || need_tgt
+        printf 'I\0%s\0%s\0%s\0%s\0' "$1" "$2" "$3" "$4" >&5
+    fi
+    fmt_size "$2"
+    [ "$SECTION_SHOWN" = 1 ] || show_section
+    printf '%s✓%s %s (%s%s)\n' "$C_OK" "$C_OFF" "$5" "$REPLY" "$DRY_TAG"
+    ((TOTAL_BYTES += $2, TOTAL_FILES += $3, TOTAL_ITEMS += 1))
+}
+
+# Items are removed in batches, each entry checked again (mount table,
+# type) right before the batch's rm. Every operand is one name in the
+# folder we stand in, and rm never follows a link it is given, so whatever
+# an entry has turned into since, the removal can't leave that folder.
+# Non-directories go with rm -f and no -r. Folders go with rm -r only when
+# small, so a batch is over moments after its checks; a big folder is
+# removed on its own (remove_dir). Q_OP: the operand ("./<name>" where we
+# stand); Q_NAME: the item's name in its target folder.
+Q_OP=() Q_NAME=() Q_T=() Q_B=() Q_F=() Q_S=()
+Q_ENTRIES=0
+QMAX=512 QMAX_ENTRIES=2048 SMALL_DIR=64
+queue_item() {
+    local i=${#Q_OP[@]}
+    Q_OP[i]=$1 Q_NAME[i]=$2 Q_T[i]=$3 Q_B[i]=$4 Q_F[i]=$5 Q_S[i]=$6
+    Q_ENTRIES=$((Q_ENTRIES + $5))
+    if [ "$i" -ge $((QMAX - 1)) ] || [ "$Q_ENTRIES" -ge "$QMAX_ENTRIES" ]; then flush_queue; fi
+}
+
+# rm FLAGS... -- OPERANDS, straight when the list is short, else through
+# xargs: a folder can hold more entries than one command line takes.
+run_rm() {   # flags, then the operands after "--"
+    local flags=()
+    while [ "$1" != -- ]; do flags+=("$1"); shift; done
+    shift
+    if [ $# -le 64 ]; then
+        rm "${flags[@]}" -- "$@" 2>/dev/null
     else
-        stat -f '%d' "$1" 2>/dev/null
+        printf '%s\0' "$@" | xargs -0 rm "${flags[@]}" -- 2>/dev/null
     fi
 }
 
-# ---------------------------------------------------------------- items
-
-TOTAL_BYTES=0 TOTAL_FILES=0 TOTAL_ITEMS=0 PAIR_DIR=''
-
-# One measured item: preview it, or remove it and check it is really gone.
-handle_item() {
-    local path=$1 shown=$2 bytes=$3 count=$4 flag=$5 err reason size
-    case $flag in
-        E) say_note "Cannot read $shown: permission denied"; return ;;
-        M) say_note "Skipped $shown: another file system is mounted there"; return ;;
-    esac
-    fmt_size "$bytes"; size=$REPLY
-    if [ "$DRY" = 1 ]; then
-        say_item "$shown ($size dry)"
-    else
-        # A .trashinfo is the only record of where its trashed file came
-        # from; keep it while that file is still in the trash.
-        if [ -n "$PAIR_DIR" ]; then
-            local base=${path##*/}
-            base=${base%.trashinfo}
-            if [ -e "$PAIR_DIR/$base" ] || [ -L "$PAIR_DIR/$base" ]; then
-                say_note "Kept $shown: its trashed item is still there"
-                return
+flush_queue() {
+    local n=${#Q_OP[@]} i plain=() dirs=() op pinned=1
+    [ "$n" -gt 0 ] || return 0
+    recheck_mounts
+    still_pinned || pinned=0
+    for ((i = 0; i < n; i++)); do
+        if [ "$pinned" = 0 ]; then
+            skip_item "${Q_NAME[i]}" "${Q_S[i]}" "its folder changed" "Could not remove"
+            Q_OP[i]=''
+        elif [ ${#MNT_REL[@]} -gt 0 ] && mount_conflict "${Q_NAME[i]}"; then
+            skip_item "${Q_NAME[i]}" "${Q_S[i]}" "another file system is mounted there"
+            Q_OP[i]=''
+        elif ! has_type "${Q_T[i]}" "${Q_OP[i]}"; then
+            skip_item "${Q_NAME[i]}" "${Q_S[i]}" "$CHANGED"
+            Q_OP[i]=''
+        elif [ "${Q_T[i]}" = d ]; then
+            dirs+=("${Q_OP[i]}")
+        else
+            plain+=("${Q_OP[i]}")
+        fi
+    done
+    [ "$STOP" = 0 ] || return 0
+    [ ${#plain[@]} -eq 0 ] || run_rm -f -- "${plain[@]}"
+    # shellcheck disable=SC2086  # RM_XDEV is one flag
+    [ ${#dirs[@]} -eq 0 ] || run_rm -rf $RM_XDEV -- "${dirs[@]}"
+    # An operand rm fails on is still there afterwards, so one that is gone
+    # was removed; one that isn't is tried again alone, for the reason.
+    for ((i = 0; i < n; i++)); do
+        op=${Q_OP[i]}
+        [ -n "$op" ] || continue
+        if ! is_gone "$op"; then
+            if [ "${Q_T[i]}" = d ]; then
+                # shellcheck disable=SC2086
+                rm -rf $RM_XDEV -- "$op" 2>"$ERRF"
+            else
+                rm -f -- "$op" 2>"$ERRF"
+            fi
+            if ! is_gone "$op"; then
+                rm_reason
+                skip_item "${Q_NAME[i]}" "${Q_S[i]}" "$REPLY" "Could not remove"
+                continue
             fi
         fi
-        err=$(rm -rf $RM_XDEV -- "$path" 2>&1 >/dev/null)
-        if [ -e "$path" ] || [ -L "$path" ]; then
-            reason=${err##*"$NL"}
-            reason=${reason##*: }
-            [ -n "$reason" ] || reason="still there after removal"
-            printable "$reason"
-            say_note "Could not remove $shown: $REPLY"
+        item_done "${Q_T[i]}" "${Q_B[i]}" "${Q_F[i]}" "${Q_NAME[i]}" "${Q_S[i]}"
+    done
+    Q_OP=() Q_NAME=() Q_T=() Q_B=() Q_F=() Q_S=()
+    Q_ENTRIES=0
+}
+
+# A directory item: rm -r, one at a time, right after checking it again.
+remove_dir() {   # name bytes files shown
+    local rc
+    recheck_mounts
+    if [ ${#MNT_REL[@]} -gt 0 ] && mount_conflict "$1"; then
+        skip_item "$1" "$4" "another file system is mounted there"
+        return
+    fi
+    if ! still_pinned; then
+        skip_item "$1" "$4" "its folder changed" "Could not remove"
+        return
+    fi
+    if ! has_type d "./$1"; then
+        skip_item "$1" "$4" "$CHANGED"
+        return
+    fi
+    [ "$STOP" = 0 ] || return 0
+    # shellcheck disable=SC2086  # RM_XDEV is one flag
+    rm -rf $RM_XDEV -- "./$1" 2>"$ERRF"
+    rc=$?
+    if [ "$rc" != 0 ] || ! is_gone "./$1"; then
+        rm_reason
+        skip_item "$1" "$4" "$REPLY" "Could not remove"
+        return
+    fi
+    item_done d "$2" "$3" "$1" "$4"
+}
+
+# Enters folder $1 (relative, "/"-separated) one step at a time. Each step
+# must land in a real subfolder of where it started: not through a link,
+# and ".." must be the folder held open on fd 8 (bash's test looks at
+# /dev/fd/N with fstat). Only ever called in a subshell, so the target
+# folder stays where the main shell stands.
+step_into() {
+    local rest=$1 comp
+    while [ -n "$rest" ]; do
+        comp=${rest%%/*}
+        case $rest in */*) rest=${rest#*/} ;; *) rest='' ;; esac
+        [ ! -L "./$comp" ] && [ -d "./$comp" ] || return 1
+        exec 8<. || return 1
+        cd -P -- "./$comp" 2>/dev/null || return 1
+        [ .. -ef /dev/fd/8 ] && [ ! -L "../$comp" ] && [ . -ef "../$comp" ] || return 1
+    done
+    exec 8<&-
+    pin_here
+}
+
+# Nested old logs are removed a folder at a time: G_DIR is the folder, the
+# G_ arrays its items (names relative to the target).
+G_DIR='' G_NAME=() G_T=() G_B=() G_F=() G_S=()
+flush_group() {
+    local n=${#G_NAME[@]} i b f
+    [ "$n" -gt 0 ] || return 0
+    show_section
+    need_tgt
+    : >"$TMPD/totals"
+    (
+        Q_OP=() Q_NAME=() Q_T=() Q_B=() Q_F=() Q_S=() Q_ENTRIES=0
+        if ! step_into "$G_DIR"; then
+            for ((i = 0; i < n; i++)); do
+                skip_item "${G_NAME[i]}" "${G_S[i]}" "its folder changed" "Could not remove"
+            done
+        else
+            for ((i = 0; i < n; i++)); do
+                queue_item "./${G_NAME[i]##*/}" "${G_NAME[i]}" "${G_T[i]}" "${G_B[i]}" "${G_F[i]}" "${G_S[i]}"
+            done
+            flush_queue
+        fi
+        printf '%s %s %s\n' "$TOTAL_BYTES" "$TOTAL_FILES" "$TOTAL_ITEMS" >"$TMPD/totals"
+    )
+    if read -r b f i <"$TMPD/totals"; then
+        TOTAL_BYTES=$b TOTAL_FILES=$f TOTAL_ITEMS=$i
+    fi
+    G_DIR='' G_NAME=() G_T=() G_B=() G_F=() G_S=()
+}
+
+# One measured item: check it again, then preview or remove it. Works on
+# process_results' type, bytes, files, flag and name.
+handle_item() {
+    local shown base
+    printable "$name"
+    shown=$REPLY
+    if [ "$KIND" = logs ]; then
+        case /$name/ in //* | *//* | */./* | */../*) skip_item "$name" "$shown" "not an entry of this folder"; return ;; esac
+    else
+        case $name in '' | . | .. | */*) skip_item "$name" "$shown" "not an entry of this folder"; return ;; esac
+    fi
+    if [ "$FILTERS" = 1 ]; then
+        if is_kept "$name"; then
+            skip_item "$name" "$shown" "kept by the cleaner"
             return
         fi
-        say_item "$shown ($size)"
+        if mount_conflict "$name"; then
+            skip_item "$name" "$shown" "another file system is mounted there"
+            return
+        fi
     fi
-    TOTAL_BYTES=$((TOTAL_BYTES + bytes))
-    TOTAL_FILES=$((TOTAL_FILES + count))
-    TOTAL_ITEMS=$((TOTAL_ITEMS + 1))
+    case $flag in
+        -) ;;
+        E) skip_item "$name" "$shown" "permission denied" "Cannot read"; return ;;
+        M) skip_item "$name" "$shown" "another file system is mounted there"; return ;;
+        C) skip_item "$name" "$shown" "$CHANGED"; return ;;
+        G)
+            if ! is_gone "./$name"; then
+                skip_item "$name" "$shown" "$CHANGED"
+            else
+                skip_item "$name" "$shown" "no longer there"
+            fi
+            return
+            ;;
+    esac
+    if [ "$DRY" = 1 ]; then
+        item_done "$type" "$bytes" "$files" "$name" "$shown"
+        return
+    fi
+    # A .trashinfo is the only record of where its trashed file came from;
+    # keep it while that file is still in the trash.
+    if [ -n "$PAIR" ]; then
+        base=${name%.trashinfo}
+        if [ -e "$PAIR/$base" ] || [ -L "$PAIR/$base" ]; then
+            skip_item "$name" "$shown" "its trashed item is still there" "Kept"
+            return
+        fi
+    fi
+    case $name in
+        */*)
+            base=${name%/*}
+            [ "$base" = "$G_DIR" ] || flush_group
+            G_DIR=$base
+            base=${#G_NAME[@]}
+            G_NAME[base]=$name G_T[base]=$type G_B[base]=$bytes G_F[base]=$files G_S[base]=$shown
+            ;;
+        *)
+            if [ "$type" = d ] && [ "$files" -gt "$SMALL_DIR" ]; then
+                remove_dir "$name" "$bytes" "$files" "$shown"
+            else
+                queue_item "./$name" "$name" "$type" "$bytes" "$files" "$shown"
+            fi
+            ;;
+    esac
 }
 
-# Reads "<bytes> <count> <flag> <name>\0" results on fd 3 and hands each to
-# handle_item. $1: folder the names are relative to; $2: 1 if names may
-# contain "/" (old logs), else they must be plain entry names.
-consume_results() {
-    local base=$1 nested=$2 rec bytes count flag name
-    while IFS= read -r -d '' rec <&3; do
-        bytes=${rec%% *}; rec=${rec#* }
-        count=${rec%% *}; rec=${rec#* }
-        flag=${rec%% *}; name=${rec#* }
-        case $name in
-            '' | . | .. | /* | */) continue ;;
-        esac
-        if [ "$nested" = 1 ]; then
-            case /$name/ in */../* | */./* | *//*) continue ;; esac
-        else
-            case $name in */*) continue ;; esac
-        fi
-        printable "$name"
-        handle_item "$base/$name" "$REPLY" "$bytes" "$count" "$flag"
+process_results() {
+    local type bytes files flag name
+    # FILTERS: anything kept or mounted in this folder at all
+    FILTERS=0
+    if [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ]; then FILTERS=1; fi
+    exec 3<"$RES"
+    while [ "$STOP" = 0 ] && IFS=/ read -r -d '' -u 3 type bytes files flag name; do
+        handle_item
     done
+    exec 3<&-
+    flush_group
+    flush_queue
+    [ "$STOP" = 0 ] || exit "$STOP"
 }
 
-# Empties one target folder: each top-level entry not on the keep list is an
-# item. $1 section label, $2 folder, $3 newline-separated names to keep.
-clean_dir() {
-    local section=$1 dir=$2 keep=${3:-} real dev e name
-    local dirs=() others=()
-    check_target "$section" "$dir" || return 0
-    real=$REPLY
-    for e in "$real"/*; do
-        name=${e##*/}
-        case $NL$keep$NL in *"$NL$name$NL"*) continue ;; esac
-        is_guarded "$e" && continue
-        if [ -d "$e" ] && [ ! -L "$e" ]; then
-            dirs+=("$e")
-        else
-            others+=("$e")
-        fi
-    done
-    [ $((${#dirs[@]} + ${#others[@]})) -gt 0 ] || return 0
-    dev=$(dev_of "$real")
-    say_section "$section"
+# ---------------------------------------------------------------- targets
 
-    if [ "$GNU" = 1 ]; then
-        # One walk for the whole folder; paths are absolute so a name such as
-        # "-delete" can't be taken for an expression.
-        consume_results "$real" 0 3< <(
-            {
-                # Through xargs: a folder can hold more entries than one command
-                # line takes, and find's records don't care how the list is cut.
-                [ ${#others[@]} -eq 0 ] ||
-                    printf '%s\0' "${others[@]}" | xargs -0 sh -c \
-                        'exec find -P "$@" -prune ! -type d -printf "n%n %i %b %D %f\\0"' \
-                        sh 2>/dev/null
-                [ ${#dirs[@]} -eq 0 ] ||
-                    printf '%s\0' "${dirs[@]}" | xargs -0 sh -c \
-                        'exec find -P "$@" -xdev \( -type d \( -readable -executable -printf "d%d %b %D %f\\0" -o -printf "e%d %b %D %f\\0" \) \) -o \( -links 1 -printf "f%d %b\\0" \) -o -printf "h%d %b %i\\0"' \
-                        sh 2>/dev/null
-            } | "$AWK" -v dev="$dev" "$AGG"
-        )
-    else
-        local res bytes count flag
-        for e in ${others[@]+"${others[@]}"} ${dirs[@]+"${dirs[@]}"}; do
-            [ -e "$e" ] || [ -L "$e" ] || continue
-            res=$(bsd_measure "$e" "$dev")
-            bytes=${res%% *}; res=${res#* }
-            count=${res%% *}; flag=${res#* }
-            printable "${e##*/}"
-            handle_item "$e" "$REPLY" "$bytes" "$count" "$flag"
+# Items of a folder's top level: the entries not kept (or the plan's list).
+collect_top() {   # plan-list walk-list
+    local list=$1 walk=$2 name rec
+    if [ -z "$list" ]; then
+        local names=()
+        for name in *; do
+            case $NL$KEEP$NL in *"$NL$name$NL"*) continue ;; esac
+            if [ ${#GUARD_IN[@]} -gt 0 ] && is_kept "$name"; then continue; fi
+            if [ ${#MNT_REL[@]} -gt 0 ] && mount_conflict "$name"; then
+                printable "$name"
+                skip_item "$name" "$REPLY" "another file system is mounted there"
+                continue
+            fi
+            names+=("$name")
         done
+        [ ${#names[@]} -gt 0 ] || return 1
+        list=$TMPD/list walk=$TMPD/walk
+        printf -- '-%s\0' "${names[@]}" >"$list"
+        printf './%s\0' "${names[@]}" >"$walk"
+        list=''
+    elif [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ]; then
+        # What's kept, or holds a mount point, is not even walked.
+        exec 3<"$list"
+        while IFS= read -r -d '' -u 3 rec; do
+            name=${rec#?}
+            printable "$name"
+            if is_kept "$name"; then
+                skip_item "$name" "$REPLY" "kept by the cleaner"
+            elif [ ${#MNT_REL[@]} -gt 0 ] && mount_conflict "$name"; then
+                skip_item "$name" "$REPLY" "another file system is mounted there"
+            else
+                printf '%s\0' "$rec" >&6
+                printf './%s\0' "$name" >&7
+            fi
+        done 6>"$TMPD/list" 7>"$TMPD/walk"
+        exec 3<&-
+        list=$TMPD/list walk=$TMPD/walk
+    fi
+    if [ "$GNU" = 1 ]; then
+        walk_gnu "$walk" "$list"
+    else
+        walk_bsd 3<"${list:-$TMPD/list}"
     fi
 }
 
-# Old log files under $2, each one an item named by its path below $2.
+# Old logs anywhere below the folder, never below a mount point.
 LOG_AGE_MIN=10080   # 7 days
-clean_logs() {
-    local section=$1 dir=$2 real dev
-    check_target "$section" "$dir" || return 0
-    real=$REPLY
-    dev=$(dev_of "$real")
-    say_section "$section"
+OLD_LOG=(-type f \( -name '*.log' -o -name '*.log.[0-9]*' -o -name '*.log.gz' -o -name '*.log.old' \)
+    ! -name '[0-9][0-9][0-9][0-9][0-9][0-9].log' -mmin +"$LOG_AGE_MIN")
+collect_logs() {   # plan-list
+    local list=$1 m p prune=()
+    for m in ${MNT_REL[@]+"${MNT_REL[@]}"}; do
+        printable "$m"
+        skip_item "$m" "$REPLY" "another file system is mounted there"
+        glob_escape "./$m"
+        prune+=(${prune[@]+-o} -path "$REPLY")
+    done
+    [ ${#prune[@]} -eq 0 ] || prune=(\( "${prune[@]}" \) -prune -o)
     if [ "$GNU" = 1 ]; then
-        consume_results "$real" 1 3< <(
-            find -P "$real" -xdev -type f \
-                \( -name '*.log' -o -name '*.log.[0-9]*' -o -name '*.log.gz' -o -name '*.log.old' \) \
-                ! -name '[0-9][0-9][0-9][0-9][0-9][0-9].log' \
-                -mmin +"$LOG_AGE_MIN" -printf 'n%n %i %b %D %P\0' 2>/dev/null |
-                "$AWK" -v dev="$dev" "$AGG"
-        )
+        find -P . -xdev ${prune[@]+"${prune[@]}"} "${OLD_LOG[@]}" -printf 'Nf %n %i %b %D %P\0' 2>/dev/null |
+            QV_PLAN=$list "$AWK" -v dev="$DEV" "$AGG" >"$RES"
     else
-        local f res bytes count flag
-        while IFS= read -r -d '' f <&4; do
-            res=$(bsd_measure "$f" "$dev")
-            bytes=${res%% *}; res=${res#* }
-            count=${res%% *}; flag=${res#* }
-            printable "${f#"$real"/}"
-            handle_item "$f" "$REPLY" "$bytes" "$count" "$flag"
-        done 4< <(
-            find -P "$real" -xdev -type f \
-                \( -name '*.log' -o -name '*.log.[0-9]*' -o -name '*.log.gz' -o -name '*.log.old' \) \
-                ! -name '[0-9][0-9][0-9][0-9][0-9][0-9].log' \
-                -mmin +"$LOG_AGE_MIN" -print0 2>/dev/null
-        )
+        if [ -z "$list" ]; then
+            list=$TMPD/list
+            find -P . -xdev ${prune[@]+"${prune[@]}"} "${OLD_LOG[@]}" -print0 2>/dev/null |
+                while IFS= read -r -d '' p; do printf -- '-%s\0' "${p#./}"; done >"$list"
+        fi
+        walk_bsd 3<"$list"
     fi
 }
+
+# find -path takes a pattern; a mount point's name is not one.
+glob_escape() {
+    local s=$1 out='' c
+    case $s in
+        *[\\\*\?\[]*) ;;
+        *) REPLY=$s; return ;;
+    esac
+    while [ -n "$s" ]; do
+        c=${s:0:1}
+        s=${s:1}
+        case $c in
+            \\ | \* | \? | \[) out=$out\\$c ;;
+            *) out=$out$c ;;
+        esac
+    done
+    REPLY=$out
+}
+
+# T_*: the folders we clean, in order. HEAD is the coarse ▶ header, CAT the
+# report's category id, SECT the 📁 section, KIND "top" (each entry of the
+# folder is an item) or "logs" (old log files anywhere below), KEEP entries
+# to leave alone, PAIR the trash folder whose items a .trashinfo belongs to,
+# BROWSER/PROCS for a browser's cache.
+NT=0
+add_target() {   # head cat section kind dir [keep] [pair] [browser procs]
+    strip_slashes "$5"
+    T_HEAD[NT]=$1 T_CAT[NT]=$2 T_SECT[NT]=$3 T_KIND[NT]=$4 T_DIR[NT]=${REPLY:-/}
+    T_KEEP[NT]=${6:-} T_PAIR[NT]=${7:-} T_BROWSER[NT]=${8:-} T_PROCS[NT]=${9:-} T_PLAN[NT]=''
+    NT=$((NT + 1))
+}
+
+category_name() {
+    case $1 in
+        user-cache) REPLY="User caches" ;;
+        thumbnails) REPLY="Thumbnails" ;;
+        trash) REPLY="Trash" ;;
+        dev-pip) REPLY="pip cache" ;;
+        dev-npm) REPLY="npm cache" ;;
+        dev-yarn) REPLY="Yarn cache" ;;
+        dev-go) REPLY="Go build cache" ;;
+        dev-cargo) REPLY="Cargo registry cache" ;;
+        dev-xcode) REPLY="Xcode DerivedData" ;;
+        dev-ios-support) REPLY="iOS DeviceSupport" ;;
+        dev-simulator) REPLY="CoreSimulator caches" ;;
+        browser-firefox) REPLY="Firefox cache" ;;
+        browser-chromium) REPLY="Chromium cache" ;;
+        browser-chrome) REPLY="Chrome cache" ;;
+        browser-safari) REPLY="Safari cache" ;;
+        old-logs) REPLY="Old logs" ;;
+        user-logs) REPLY="User logs" ;;
+        *) REPLY=$1 ;;
+    esac
+}
+
+# $1 browser name, $2 category, $3 comma-separated process names, then
+# cache folders: ".../<profile>/Code Cache" is "Chrome Code Cache (<profile>)".
+add_browser() {
+    local browser=$1 cat=$2 procs=$3 t profile
+    shift 3
+    for t in "$@"; do
+        profile=${t%/*}
+        profile=${profile##*/}
+        case $profile in
+            Caches) REPLY="$browser cache" ;;
+            *) printable "$browser ${t##*/} ($profile)" ;;
+        esac
+        add_target "Browser caches" "$cat" "$REPLY" top "$t" '' '' "$browser" "$procs"
+    done
+}
+
+case ${OSTYPE:-} in darwin*) MACOS=1 ;; *) MACOS=0 ;; esac
+if [ "$MACOS" = 1 ]; then
+    LIB="$HOME/Library"
+    add_target "User caches" user-cache "User caches" top "$LIB/Caches" "com.apple.Safari${NL}Google${NL}Chromium${NL}Firefox${NL}pip${NL}Yarn${NL}go-build${NL}CloudKit${NL}com.apple.bird${NL}com.apple.containermanagerd"
+    add_target Logs user-logs "User logs" top "$LIB/Logs"
+    add_target Trash trash Trash top "$HOME/.Trash"
+    add_target "Developer caches" dev-xcode "Xcode DerivedData" top "$LIB/Developer/Xcode/DerivedData"
+    add_target "Developer caches" dev-ios-support "iOS DeviceSupport" top "$LIB/Developer/Xcode/iOS DeviceSupport"
+    add_target "Developer caches" dev-simulator "CoreSimulator caches" top "$LIB/Developer/CoreSimulator/Caches"
+    add_target "Developer caches" dev-pip "pip cache" top "$LIB/Caches/pip"
+    add_target "Developer caches" dev-yarn "Yarn cache" top "$LIB/Caches/Yarn"
+    add_target "Developer caches" dev-go "Go build cache" top "$LIB/Caches/go-build"
+    add_target "Developer caches" dev-npm "npm cache" top "$HOME/.npm/_cacache"
+    add_target "Developer caches" dev-cargo "Cargo registry cache" top "$CARGO_DIR/registry/cache"
+    add_browser Safari browser-safari "Safari" "$LIB/Caches/com.apple.Safari"
+    add_browser Chrome browser-chrome "Google Chrome" "$LIB/Caches/Google/Chrome"/*/Cache "$LIB/Caches/Google/Chrome"/*/"Code Cache"
+    add_browser Chromium browser-chromium "Chromium" "$LIB/Caches/Chromium"/*/Cache "$LIB/Caches/Chromium"/*/"Code Cache"
+    add_browser Firefox browser-firefox "firefox" "$LIB/Caches/Firefox/Profiles"/*/cache2
+else
+    # doc is the Flatpak document portal's mount point, obexd holds Bluetooth
+    # transfers in flight; the rest are cleaned by their own category below.
+    add_target "User caches" user-cache "User cache folder" top "$CACHE_DIR" "doc${NL}obexd${NL}thumbnails${NL}pip${NL}yarn${NL}go-build${NL}mozilla${NL}chromium${NL}google-chrome"
+    add_target Thumbnails thumbnails Thumbnails top "$CACHE_DIR/thumbnails"
+    add_target Trash trash "Trash files" top "$DATA_DIR/Trash/files"
+    add_target Trash trash "Trash info" top "$DATA_DIR/Trash/info" '' "$DATA_DIR/Trash/files"
+    add_target "Developer caches" dev-pip "pip cache" top "$CACHE_DIR/pip"
+    add_target "Developer caches" dev-npm "npm cache" top "$HOME/.npm/_cacache"
+    add_target "Developer caches" dev-yarn "Yarn cache" top "$CACHE_DIR/yarn"
+    add_target "Developer caches" dev-go "Go build cache" top "$CACHE_DIR/go-build"
+    add_target "Developer caches" dev-cargo "Cargo registry cache" top "$CARGO_DIR/registry/cache"
+    add_browser Firefox browser-firefox "firefox,firefox-esr,firefox-bin" "$CACHE_DIR/mozilla/firefox"/*/cache2
+    add_browser Chromium browser-chromium "chromium,chromium-browse,chromium-browser" "$CACHE_DIR/chromium"/*/Cache "$CACHE_DIR/chromium"/*/"Code Cache"
+    add_browser Chrome browser-chrome "chrome,google-chrome" "$CACHE_DIR/google-chrome"/*/Cache "$CACHE_DIR/google-chrome"/*/"Code Cache"
+    add_target Logs old-logs "Old logs in the state folder" logs "$STATE_DIR"
+    add_target Logs old-logs "Old Xorg logs" logs "$DATA_DIR/xorg"
+fi
 
 # ---------------------------------------------------------------- browsers
 
@@ -491,97 +1348,120 @@ is_running() {
     return 1
 }
 
-# $1 browser name, $2 comma-separated process names, then cache folders.
-# A cache a browser is writing into is not ours to pull from under it.
-clean_browser() {
-    local browser=$1 procs=$2 t profile
-    shift 2
-    [ $# -gt 0 ] || return 0
-    if [ -z "${QUENVALE_CLEAN_RUNNING+set}" ] && ! command -v pgrep >/dev/null 2>&1; then
-        say_note "Skipped $browser cache: cannot tell whether $browser is running"
-        return 0
+# Why a browser's caches are left alone, or "" if they aren't. A cache a
+# browser is writing into is not ours to pull from under it.
+BR_NAME='' BR_WHY=''
+browser_busy() {   # browser procs
+    if [ "$1" != "$BR_NAME" ]; then
+        BR_NAME=$1 BR_WHY=''
+        if [ -z "${QUENVALE_CLEAN_RUNNING+set}" ] && ! command -v pgrep >/dev/null 2>&1; then
+            BR_WHY="cannot tell whether $1 is running"
+        elif is_running "$2"; then
+            BR_WHY="$1 is running"
+        fi
+        [ -z "$BR_WHY" ] || say_note "Skipped $1 cache: $BR_WHY"
     fi
-    if is_running "$procs"; then
-        say_note "Skipped $browser cache: $browser is running"
-        return 0
-    fi
-    for t in "$@"; do
-        # ".../<profile>/Code Cache" -> "Chrome Code Cache (<profile>)"
-        profile=${t%/*}
-        profile=${profile##*/}
-        case $profile in
-            Caches) clean_dir "$browser cache" "$t" ;;
-            *)
-                printable "$browser ${t##*/} ($profile)"
-                clean_dir "$REPLY" "$t"
-                ;;
-        esac
-    done
+    [ -n "$BR_WHY" ]
 }
 
-# ---------------------------------------------------------------- targets
+# ---------------------------------------------------------------- run
 
-case ${OSTYPE:-} in darwin*) MACOS=1 ;; *) MACOS=0 ;; esac
-if [ "$MACOS" = 1 ]; then
-    LIB="$HOME/Library"
-    begin_category "User caches"
-    clean_dir "User caches" "$LIB/Caches" "com.apple.Safari${NL}Google${NL}Chromium${NL}Firefox${NL}pip${NL}Yarn${NL}go-build${NL}CloudKit${NL}com.apple.bird${NL}com.apple.containermanagerd"
-
-    begin_category "Logs"
-    clean_dir "User logs" "$LIB/Logs"
-
-    begin_category "Trash"
-    clean_dir "Trash" "$HOME/.Trash"
-
-    begin_category "Developer caches"
-    clean_dir "Xcode DerivedData" "$LIB/Developer/Xcode/DerivedData"
-    clean_dir "iOS DeviceSupport" "$LIB/Developer/Xcode/iOS DeviceSupport"
-    clean_dir "CoreSimulator caches" "$LIB/Developer/CoreSimulator/Caches"
-    clean_dir "pip cache" "$LIB/Caches/pip"
-    clean_dir "Yarn cache" "$LIB/Caches/Yarn"
-    clean_dir "Go build cache" "$LIB/Caches/go-build"
-    clean_dir "npm cache" "$HOME/.npm/_cacache"
-    clean_dir "Cargo registry cache" "${CARGO_HOME:-$HOME/.cargo}/registry/cache"
-
-    begin_category "Browser caches"
-    clean_browser Safari "Safari" "$LIB/Caches/com.apple.Safari"
-    clean_browser Chrome "Google Chrome" "$LIB/Caches/Google/Chrome"/*/Cache "$LIB/Caches/Google/Chrome"/*/"Code Cache"
-    clean_browser Chromium "Chromium" "$LIB/Caches/Chromium"/*/Cache "$LIB/Caches/Chromium"/*/"Code Cache"
-    clean_browser Firefox "firefox" "$LIB/Caches/Firefox/Profiles"/*/cache2
-else
-    begin_category "User caches"
-    # doc is the Flatpak document portal's mount point, obexd holds Bluetooth
-    # transfers in flight; the rest are cleaned by their own category below.
-    clean_dir "User cache folder" "$CACHE_DIR" "doc${NL}obexd${NL}thumbnails${NL}pip${NL}yarn${NL}go-build${NL}mozilla${NL}chromium${NL}google-chrome"
-
-    begin_category "Thumbnails"
-    clean_dir "Thumbnails" "$CACHE_DIR/thumbnails"
-
-    begin_category "Trash"
-    clean_dir "Trash files" "$DATA_DIR/Trash/files"
-    PAIR_DIR=$DATA_DIR/Trash/files
-    clean_dir "Trash info" "$DATA_DIR/Trash/info"
-    PAIR_DIR=''
-
-    begin_category "Developer caches"
-    clean_dir "pip cache" "$CACHE_DIR/pip"
-    clean_dir "npm cache" "$HOME/.npm/_cacache"
-    clean_dir "Yarn cache" "$CACHE_DIR/yarn"
-    clean_dir "Go build cache" "$CACHE_DIR/go-build"
-    clean_dir "Cargo registry cache" "${CARGO_HOME:-$HOME/.cargo}/registry/cache"
-
-    begin_category "Browser caches"
-    clean_browser Firefox "firefox,firefox-esr,firefox-bin" "$CACHE_DIR/mozilla/firefox"/*/cache2
-    clean_browser Chromium "chromium,chromium-browse,chromium-browser" "$CACHE_DIR/chromium"/*/Cache "$CACHE_DIR/chromium"/*/"Code Cache"
-    clean_browser Chrome "chrome,google-chrome" "$CACHE_DIR/google-chrome"/*/Cache "$CACHE_DIR/google-chrome"/*/"Code Cache"
-
-    begin_category "Logs"
-    clean_logs "Old logs in the state folder" "$STATE_DIR"
-    clean_logs "Old Xorg logs" "$DATA_DIR/xorg"
+# The plan's folders must be our own, category and all.
+PLANNING=0
+if [ -n "$PLAN" ]; then
+    PLANNING=1
+    for ((i = 0; i < NT; i++)); do
+        target_path "${T_DIR[i]}"
+        T_EXP[i]=$REPLY
+    done
+    for ((k = 1; k <= PT_N; k++)); do
+        for ((i = 0; i < NT; i++)); do
+            if [ -z "${T_PLAN[i]}" ] && [ "${T_CAT[i]}" = "${PT_CAT[k]}" ] && [ "${T_EXP[i]}" = "${PT_DIR[k]}" ]; then
+                T_PLAN[i]=$k
+                continue 2
+            fi
+        done
+        pretty_path "${PT_DIR[k]}"
+        say_note "Refused $REPLY from the plan: not one of the cleaner's folders"
+        rec_skip "${PT_DIR[k]}" "not one of the cleaner's folders"
+    done
+    if [ -f "$TMPD/plan.rejects" ]; then
+        exec 4<"$TMPD/plan.rejects"
+        while IFS= read -r -d '' -u 4 cat && IFS= read -r -d '' -u 4 dir && IFS= read -r -d '' -u 4 name; do
+            printable "$name"
+            say_note "Skipped $REPLY from the plan: not an entry of its folder"
+            rec_skip "$dir/$name" "not an entry of its folder"
+        done
+        exec 4<&-
+    fi
 fi
+
+CHANGED="changed while being cleaned"
+[ "$PLANNING" = 0 ] || CHANGED="changed since the preview"
+DRY_TAG=''
+[ "$DRY" = 0 ] || DRY_TAG=' dry'
+
+
+for ((i = 0; i < NT; i++)); do
+    [ "$STOP" = 0 ] || exit "$STOP"
+    [ "$PLANNING" = 0 ] || [ -n "${T_PLAN[i]}" ] || continue
+    if [ "${T_HEAD[i]}" != "$HEAD" ]; then
+        HEAD=${T_HEAD[i]} HEAD_SHOWN=0
+    fi
+    if [ "${T_CAT[i]}" != "$CAT_ID" ]; then
+        CAT_ID=${T_CAT[i]} CAT_REC=0
+        category_name "$CAT_ID"
+        CAT_NAME=$REPLY
+    fi
+    if [ -n "${T_BROWSER[i]}" ] && browser_busy "${T_BROWSER[i]}" "${T_PROCS[i]}"; then
+        rec_skip "${T_DIR[i]}" "$BR_WHY"
+        continue
+    fi
+    SECTION='' SECTION_SHOWN=0 TGT_REC=0
+    KIND=${T_KIND[i]} KEEP=${T_KEEP[i]} PAIR=${T_PAIR[i]}
+    list='' walk=''
+    if [ -n "${T_PLAN[i]}" ]; then
+        list=$TMPD/plan.${T_PLAN[i]} walk=$TMPD/walk.${T_PLAN[i]}
+    fi
+    if [ -n "$PAIR" ]; then
+        target_path "$PAIR"
+        PAIR=$REPLY
+    fi
+    if check_target "${T_SECT[i]}" "${T_DIR[i]}"; then
+        REAL=$REPLY
+        SECTION=${T_SECT[i]}
+        pin_here
+        if [ -n "${T_PLAN[i]}" ] && [ "$REAL" != "${PT_DIR[T_PLAN[i]]}" ]; then
+            pretty_path "${PT_DIR[T_PLAN[i]]}"
+            say_note "Skipped ${T_SECT[i]}: $REPLY changed since the preview"
+            rec_skip "${PT_DIR[T_PLAN[i]]}" "changed since the preview"
+            cd /
+            continue
+        fi
+        mounts_in
+        guards_in
+        dev_of_cwd
+        DEV=$REPLY
+        if ! still_pinned; then
+            say_note "Skipped ${T_SECT[i]}: its folder changed"
+            rec_skip "$REAL" "its folder changed"
+        elif [ "$KIND" = logs ]; then
+            collect_logs "$list" && process_results
+        else
+            collect_top "$list" "$walk" && process_results
+        fi
+    fi
+    cd /
+done
 
 # ---------------------------------------------------------------- summary
 
+RULE='=========================================='
+if [ "$DRY" = 1 ]; then
+    printf '%s\n%sDRY RUN COMPLETE%s\n%s\n' "$RULE" "$C_BOLD" "$C_OFF" "$RULE"
+else
+    printf '%s\n%sCLEANUP COMPLETE%s\n%s\n' "$RULE" "$C_BOLD" "$C_OFF" "$RULE"
+fi
 fmt_size "$TOTAL_BYTES"
 if [ "$DRY" = 1 ]; then
     if [ "$TOTAL_ITEMS" -eq 0 ]; then
@@ -597,10 +1477,5 @@ else
     fi
 fi
 printf 'Files cleaned: %s\n' "$TOTAL_FILES"
-RULE='=========================================='
-if [ "$DRY" = 1 ]; then
-    printf '%s\n%sDRY RUN COMPLETE%s\n%s\n' "$RULE" "$C_BOLD" "$C_OFF" "$RULE"
-else
-    printf '%s\n%sCLEANUP COMPLETE%s\n%s\n' "$RULE" "$C_BOLD" "$C_OFF" "$RULE"
-fi
 exit 0
+}
