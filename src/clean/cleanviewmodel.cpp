@@ -85,6 +85,10 @@ void CleanViewModel::setMoleService(MoleService *service)
 
 void CleanViewModel::serviceStatusChanged()
 {
+    // After Stop the card says so until the cleaner is gone, whatever it still prints on its
+    // way out (the lines already on their way, the removal it finishes).
+    if (m_isStopping)
+        return;
     m_serviceStatusIsCurrent = true;
     // Leading edge: the first status after a quiet spell shows at once.
     if (m_statusTimer.isActive()) {
@@ -180,9 +184,8 @@ void CleanViewModel::stopButtonTapped()
         return;
     log(QStringLiteral("⏹️ Stop button tapped"));
     setStopping(true);
-    setStatusMessage(QStringLiteral("Stopping..."));
     m_serviceStatusIsCurrent = false;
-    refreshStatusText();
+    setStatusMessage(QStringLiteral("Stopping..."));
     m_moleService->cancel();
 }
 
@@ -276,23 +279,28 @@ bool CleanViewModel::hasPlan() const
     return m_cleanResult && !m_cleanResult->plan.items().isEmpty();
 }
 
-// A preview's figures are those of what a clean would take now: the checked categories.
+// A preview's figures are those of what a clean would take now: the checked categories. A
+// stopped clean printed no summary, and its lines name items, not files: its report says what
+// went.
 QString CleanViewModel::spaceSaved() const
 {
     if (!m_cleanResult)
         return QString();
-    if (!m_isDryRun || !hasPlan())
+    if (!hasPlan() || (!m_isDryRun && !m_cleanResult->cancelled))
         return m_cleanResult->spaceSaved;
-    return gigabyteText(double(m_cleanResult->plan.selectedBytes()) / (1024.0 * 1024 * 1024));
+    const CleanPlan &plan = m_cleanResult->plan;
+    const qint64 bytes = m_isDryRun ? plan.selectedBytes() : plan.totalBytes();
+    return gigabyteText(double(bytes) / (1024.0 * 1024 * 1024));
 }
 
 int CleanViewModel::itemsCleaned() const
 {
     if (!m_cleanResult)
         return 0;
-    if (!m_isDryRun || !hasPlan())
+    if (!hasPlan() || (!m_isDryRun && !m_cleanResult->cancelled))
         return m_cleanResult->itemsCleaned;
-    return int(m_cleanResult->plan.selectedFiles());
+    const CleanPlan &plan = m_cleanResult->plan;
+    return int(m_isDryRun ? plan.selectedFiles() : plan.totalFiles());
 }
 
 CleanPlan CleanViewModel::chosenPlan() const
@@ -336,9 +344,11 @@ QString CleanViewModel::confirmationTitle() const
 {
     if (!m_cleanResult)
         return QString();
-    return QStringLiteral("Permanently delete %1 in %2 items?")
+    const qint64 items = m_cleanResult->plan.selectedItems();
+    return QStringLiteral("Permanently delete %1 in %2 %3?")
         .arg(ByteCountFormatter::fileStyle(m_cleanResult->plan.selectedBytes()))
-        .arg(m_cleanResult->plan.selectedItems());
+        .arg(items)
+        .arg(items == 1 ? QStringLiteral("item") : QStringLiteral("items"));
 }
 
 QString CleanViewModel::confirmationCategories() const

@@ -1,18 +1,26 @@
-// The Clean tab's view-model on a real cleaning service running fixture scripts in a sandbox.
-// Covered: both runs end to end, failures, presses during a run, and the status line.
+// The Clean tab's view-model on a real cleaning service, running fixture scripts or the bundled
+// cleaner in a sandbox home. Covered: preview, asking before a clean and cleaning exactly what was
+// asked about, the category choice and the keep-list (both kept in the settings), Stop, failures,
+// presses during a run, and the status line.
 #include "cleanviewmodel.h"
 #include "testsupport.h"
 
+#include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace TestSupport;
 
+// The settings (category choices, keep-list) land here, never in the real home. QSettings fixes
+// its folder the first time it is used, so this is pointed at before anything can use it.
+static QTemporaryDir settingsHome;
+
 namespace {
 
 // A run that finds two categories, of which only Browser caches is large enough to be listed, and
-// whose summary lines give the numbers.
-const QByteArray findings = R"(
+// whose summary lines give the numbers. It writes no report, as an older cleaner would not.
+const QByteArray findings = R"sh(
 printf '\033[1m▶ Browser caches\033[0m\n'
 echo '  ✓ Chrome cache (1.5 GB dry)'
 echo '  ✓ Safari cache (300 MB dry)'
@@ -21,14 +29,113 @@ echo '  ✓ System logs (20 MB dry)'
 echo 'CLEANUP COMPLETE'
 echo 'Space freed: 1.8 GB | Files cleaned: 3'
 echo 'Files cleaned: 1,234'
-)";
+)sh";
+
+// A preview that reports three categories item by item, the Trash among them; a clean that
+// reports the plan it was given as removed, with one entry it left in place.
+//   user-cache: app-one 3 MiB (2 files), "app two" 1 MiB (1 file)
+//   thumbnails: large 512 KiB (3 files)
+//   trash:      "Holiday photos 2019.zip" 14 MiB (1 file)
+const QByteArray plannedFindings = R"sh(
+if [ "$mode" = preview ]; then
+    printf '%s\0' V 1 C user-cache 'User caches' T user-cache "$HOME/.cache" \
+        I d 3145728 2 app-one I d 1048576 1 'app two' \
+        C thumbnails Thumbnails T thumbnails "$HOME/.cache/thumbnails" I d 524288 3 large \
+        C trash Trash T trash "$HOME/.local/share/Trash/files" \
+        I f 14680064 1 'Holiday photos 2019.zip' > "$report"
+    printf '▶ User caches\n✓ app-one (3.0 MB dry)\n✓ app two (1.0 MB dry)\n'
+    printf '▶ Thumbnails\n✓ large (512.0 KB dry)\n'
+    printf '▶ Trash\n✓ Holiday photos 2019.zip (14.0 MB dry)\n'
+    printf '==========\nDRY RUN COMPLETE\n==========\n'
+    printf 'Space that would be freed: 18.5 MB\nFiles cleaned: 7\n'
+else
+    cp "$plan" "$report"
+    printf '%s\0' S "$HOME/.cache/app two" 'changed since the preview' >> "$report"
+    printf '▶ User caches\n✓ app-one (3.0 MB)\n◎ app two: changed since the preview\n'
+    printf '==========\nCLEANUP COMPLETE\n==========\nSpace freed: 3.0 MB\nFiles cleaned: 2\n'
+fi
+)sh";
+
+// Holds until the Stop's signal, then says one more thing on its way out, as a cleaner that
+// finishes the entry under way does.
+const QByteArray stoppablePreview = R"sh(
+printf '%s\0' V 1 C user-cache 'User caches' T user-cache "$HOME/.cache" I d 8192 2 app > "$report"
+trap 'echo "✓ late (4.0 KB dry)"; exit 143' TERM
+echo '▶ User caches'
+echo '✓ app (8.0 KB dry)'
+while :; do sleep 0.05; done
+)sh";
+
+QSet<QByteArray> pathsOf(const CleanPlan &plan)
+{
+    QSet<QByteArray> paths;
+    for (const CleanPlan::Item &item : plan.items())
+        paths.insert(plan.path(item));
+    return paths;
+}
+
+QStringList categoryIdsOf(const CleanPlan &plan)
+{
+    QStringList ids;
+    for (const CleanPlan::Category &category : plan.categories())
+        ids << category.id;
+    return ids;
+}
+
+// Each category row's check box, by category id.
+QMap<QString, bool> checkBoxes(const CleanPlanModel &model)
+{
+    QMap<QString, bool> boxes;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        if (index.data(CleanPlanModel::IsCategoryRole).toBool())
+            boxes.insert(index.data(CleanPlanModel::CategoryIdRole).toString(),
+                         index.data(CleanPlanModel::CheckedRole).toBool());
+    }
+    return boxes;
+}
+
+// The row of a category (path empty) or of one of its items; -1 when it is not shown.
+int rowOf(const CleanPlanModel &model, const QString &categoryId, const QString &path = {})
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        if (index.data(CleanPlanModel::CategoryIdRole).toString() != categoryId)
+            continue;
+        const bool isCategory = index.data(CleanPlanModel::IsCategoryRole).toBool();
+        if (path.isEmpty() ? isCategory
+                           : !isCategory && index.data(CleanPlanModel::PathRole) == path)
+            return row;
+    }
+    return -1;
+}
+
+bool cleanerHasKeepOption()
+{
+    QFile script(PlatformProfile::native().resourcesDir + "/mole/bin/clean.sh");
+    return script.open(QIODevice::ReadOnly) && script.readAll().contains("--keep");
+}
 
 } // namespace
 
 class tst_cleanviewmodel : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain()
+    {
+        // Only the sandbox's own XDG folders: the cleaner must see no trace of the real ones.
+        for (const QString &entry : QProcess::systemEnvironment()) {
+            if (entry.startsWith(QLatin1String("XDG_")))
+                qunsetenv(qPrintable(entry.section(QLatin1Char('='), 0, 0)));
+        }
+        TestSupport::pointHomeAt(settingsHome.path());
+        // No browser counts as running, whatever this machine runs.
+        qputenv("QUENVALE_CLEAN_RUNNING", "");
+    }
+
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void startsIdle();
@@ -36,24 +143,46 @@ private slots:
     void runSucceeds();
     void runFails_data();
     void runFails();
+    void cleanNowWithoutAPreviewPreviewsThenAsks();
+    void cancelAtTheConfirmationDeletesNothing();
+    void selectionDecidesTheFiguresAndTheClean_data();
+    void selectionDecidesTheFiguresAndTheClean();
+    void keepListIsKeptAndHandedToTheCleaner();
+    void keepListIsHonouredByTheRealCleaner();
+    void stopDuringARealCleanLeavesTheRest();
+    void stoppedPreviewShowsNothing_data();
+    void stoppedPreviewShowsNothing();
     void pressesDuringARunAreIgnored();
     void newRunClearsTheLastOutcomeAtOnce_data();
     void newRunClearsTheLastOutcomeAtOnce();
     void statusFollowsTheServiceInBursts();
+    void liveStatusNamesWhatTheRunDoes_data();
+    void liveStatusNamesWhatTheRunDoes();
+    void viewModelGoneBeforeTheRunEnds_data();
     void viewModelGoneBeforeTheRunEnds();
     void detailsStayOpenAcrossRuns();
 
 private:
     // The cleaner records each run's first argument in $HOME/runs and refuses any but "--plan"
-    // (a clean) or "--dry-run" (a preview), then runs the body.
+    // (a clean) or "--dry-run" (a preview). It sets $mode (preview or clean), $report and $plan,
+    // keeps copies of the plan and keep-list it was given ($HOME/given-plan, $HOME/given-keep),
+    // then runs the body.
     void writeCleaner(const QByteArray &body);
-    // The next run waits in the script until release() (the script polls for a file).
+    // The next run waits in the script until release() (the script polls for a file, and takes
+    // it away again for the next hold).
     QByteArray waitForRelease() const;
     void release();
     QString runsFile() const { return m_home->path() + "/runs"; }
-    int runCount() const;
+    QByteArray runs() const;
+    int runCount() const { return int(runs().count('\n')); }
     void press(bool preview);
+    // Waits for the run under way to end; false when it never does.
+    [[nodiscard]] bool runEnded(CleanViewModel *model = nullptr);
+    // Previews and waits for it.
+    [[nodiscard]] bool previewed(CleanViewModel *model = nullptr);
     void waitForServiceChecks();
+    // The view-model's service becomes one that runs the bundled cleaner.
+    void useRealCleaner();
 
     std::unique_ptr<SandboxHome> m_home;
     std::unique_ptr<CapturedLog> m_log;
@@ -62,8 +191,18 @@ private:
     QString m_resources;
 };
 
+void tst_cleanviewmodel::initTestCase()
+{
+    // The first use fixes the folder; make sure it is the sandbox before any test writes.
+    const QString file = QSettings().fileName();
+    if (!file.startsWith(settingsHome.path() + '/'))
+        qFatal("the settings would go to %s, outside the sandbox", qPrintable(file));
+}
+
 void tst_cleanviewmodel::init()
 {
+    // Every case starts from a person who has chosen nothing yet.
+    QSettings().clear();
     m_home = std::make_unique<SandboxHome>();
     m_resources = m_home->path() + "/resources";
     writeCleaner("exit 0\n");
@@ -84,6 +223,7 @@ void tst_cleanviewmodel::cleanup()
     m_service.reset();
     m_log.reset();
     m_home.reset();
+    QSettings().clear();
 }
 
 void tst_cleanviewmodel::waitForServiceChecks()
@@ -92,18 +232,41 @@ void tst_cleanviewmodel::waitForServiceChecks()
         QVERIFY(QSignalSpy(m_service.get(), &MoleService::initialChecksFinished).wait(10000));
 }
 
+void tst_cleanviewmodel::useRealCleaner()
+{
+    m_service = std::make_unique<MoleService>(PlatformProfile::native());
+    waitForServiceChecks();
+    QVERIFY(m_service->isInstalled());
+    m_model->setMoleService(m_service.get());
+}
+
 void tst_cleanviewmodel::writeCleaner(const QByteArray &body)
 {
-    writeScript(
-        m_resources + "/clean.sh",
-        "echo \"$1\" >> \"$HOME/runs\"\n"
-        "case \"$1\" in --dry-run|--plan) ;; *) echo \"unexpected: $*\" >&2; exit 9;; esac\n" +
-            body);
+    writeScript(m_resources + "/clean.sh", R"sh(
+echo "$1" >> "$HOME/runs"
+case "$1" in
+    --dry-run) mode=preview ;;
+    --plan) mode=clean ;;
+    *) echo "unexpected: $*" >&2; exit 9 ;;
+esac
+report= plan= keep=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --report) report=$2; shift ;;
+        --plan) plan=$2; shift ;;
+        --keep) keep=$2; shift ;;
+    esac
+    shift
+done
+rm -f "$HOME/given-keep"
+[ -z "$keep" ] || cp "$keep" "$HOME/given-keep"
+[ -z "$plan" ] || cp "$plan" "$HOME/given-plan"
+)sh" + body);
 }
 
 QByteArray tst_cleanviewmodel::waitForRelease() const
 {
-    return "while [ ! -e \"$HOME/release\" ]; do sleep 0.02; done\n";
+    return "while [ ! -e \"$HOME/release\" ]; do sleep 0.02; done\nrm -f \"$HOME/release\"\n";
 }
 
 void tst_cleanviewmodel::release()
@@ -114,12 +277,12 @@ void tst_cleanviewmodel::release()
     file.open(QIODevice::WriteOnly);
 }
 
-int tst_cleanviewmodel::runCount() const
+QByteArray tst_cleanviewmodel::runs() const
 {
     QFile file(runsFile());
     if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return int(file.readAll().count('\n'));
+        return {};
+    return file.readAll();
 }
 
 void tst_cleanviewmodel::press(bool preview)
@@ -128,6 +291,21 @@ void tst_cleanviewmodel::press(bool preview)
         m_model->previewButtonTapped();
     else
         m_model->cleanNowButtonTapped();
+}
+
+bool tst_cleanviewmodel::runEnded(CleanViewModel *model)
+{
+    if (!model)
+        model = m_model.get();
+    return QTest::qWaitFor([model] { return !model->isLoading(); }, 30000);
+}
+
+bool tst_cleanviewmodel::previewed(CleanViewModel *model)
+{
+    if (!model)
+        model = m_model.get();
+    model->previewButtonTapped();
+    return model->isLoading() && runEnded(model) && model->hasResult();
 }
 
 static void verifyInOrder(const QStringList &lines, const QStringList &expected)
@@ -152,20 +330,33 @@ void tst_cleanviewmodel::startsIdle()
     QCOMPARE(model.statusMessage(), QString());
     QCOMPARE(model.statusText(), QString());
     QVERIFY(!model.showDetails());
+    QVERIFY(!model.isConfirming());
+    QVERIFY(!model.hasPlan());
+    QVERIFY(model.keepList().isEmpty());
+    QCOMPARE(model.details()->rowCount(), 0);
     // Without a service there is nothing to run, and a press changes nothing.
     model.previewButtonTapped();
+    model.cleanNowButtonTapped();
+    model.confirmClean();
+    model.stopButtonTapped();
     QVERIFY(!model.isLoading());
     QVERIFY(!model.isDryRun());
+    QVERIFY(!model.isConfirming());
+    QVERIFY(!model.isStopping());
+    // With one but nothing under way, Stop has nothing to stop.
+    m_model->stopButtonTapped();
+    QVERIFY(!m_model->isStopping());
+    QCOMPARE(m_model->statusText(), QString());
 }
 
 void tst_cleanviewmodel::runSucceeds_data()
 {
     QTest::addColumn<bool>("preview");
-    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("runsSoFar");
     QTest::addColumn<QString>("initialStatus");
     QTest::addColumn<QStringList>("logLines");
 
-    QTest::newRow("preview") << true << "--dry-run"
+    QTest::newRow("preview") << true << ""
                              << "Initializing scan..."
                              << QStringList{"👆 Preview Clean button tapped (isLoading: false)",
                                             "✅ Preview button proceeding with dry run",
@@ -173,16 +364,16 @@ void tst_cleanviewmodel::runSucceeds_data()
                                             "✅ State updated: isLoading=true, isDryRun=true, "
                                             "cleanResult cleared",
                                             "🔍 cleanDryRun() called"};
-    // A clean without a preview previews first, then cleans what that preview listed.
-    QTest::newRow("clean") << false << "--dry-run\n--plan"
+    // After a preview, Clean Now asks; the clean starts once the person agrees.
+    QTest::newRow("clean") << false << "--dry-run\n"
                            << "Initializing cleanup..."
                            << QStringList{"🧹 Clean Now button tapped (isLoading: false)",
+                                          "❓ Asking before the clean",
                                           "✅ Clean button proceeding with clean",
                                           "🧹 performClean() started",
                                           "✅ UI state updated: isLoading=true, isDryRun=false, "
                                           "cleanResult cleared",
                                           "🚀 Calling moleService.clean()...",
-                                          "🧹 clean() called",
                                           "✅ Clean completed successfully!",
                                           "📊 Result - Space: 1.8GB, Items: 1234"};
 }
@@ -190,34 +381,52 @@ void tst_cleanviewmodel::runSucceeds_data()
 void tst_cleanviewmodel::runSucceeds()
 {
     QFETCH(bool, preview);
-    QFETCH(QString, argument);
+    QFETCH(QString, runsSoFar);
     QFETCH(QString, initialStatus);
+    if (!preview) {
+        writeCleaner(findings);
+        QVERIFY(previewed());
+        m_model->cleanNowButtonTapped();
+        QVERIFY(m_model->isConfirming());
+        QVERIFY(!m_model->isLoading());
+    }
+    QCOMPARE(runs(), runsSoFar.toUtf8());
     // Held at the start, so the state before the service has said anything can be seen.
     writeCleaner(waitForRelease() + findings);
 
     // Where the result lands, the loading state must still be on: the result card arrives
     // before the progress card leaves.
     QList<bool> loadingWhenResultChanged;
-    connect(m_model.get(), &CleanViewModel::cleanResultChanged, this,
+    // The connections end with the case, as the locals they fill do.
+    QObject listening;
+    connect(m_model.get(), &CleanViewModel::cleanResultChanged, &listening,
             [&] { loadingWhenResultChanged << m_model->isLoading(); });
 
-    press(preview);
+    if (preview)
+        m_model->previewButtonTapped();
+    else
+        m_model->confirmClean();
     QVERIFY(m_model->isLoading());
+    QVERIFY(!m_model->isConfirming());
     QCOMPARE(m_model->isDryRun(), preview);
     QCOMPARE(m_model->statusMessage(), initialStatus);
     QCOMPARE(m_model->statusText(), initialStatus);
     QVERIFY(!m_model->cleanResult());
 
     release();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isLoading(), 20000);
+    QVERIFY(runEnded());
     QVERIFY(m_model->cleanResult());
     QVERIFY(!m_model->errorMessage());
+    // Without a report there is no plan: the figures are the summary's.
+    QVERIFY(!m_model->hasPlan());
     QCOMPARE(m_model->spaceSaved(), QStringLiteral("1.8GB"));
     QCOMPARE(m_model->itemsCleaned(), 1234);
     QCOMPARE(m_model->isDryRun(), preview);
+    QVERIFY(!m_model->wasStopped());
     QCOMPARE(m_model->statusMessage(), QString());
     QCOMPARE(m_model->statusText(), QString());
-    QCOMPARE(loadingWhenResultChanged, QList<bool>{true});
+    QVERIFY(!loadingWhenResultChanged.isEmpty());
+    QVERIFY(!loadingWhenResultChanged.contains(false));
 
     // Only Browser caches is large enough to be listed; its symbol comes from its name.
     const QVariantList sections = m_model->sections();
@@ -230,43 +439,413 @@ void tst_cleanviewmodel::runSucceeds()
 
     QFETCH(QStringList, logLines);
     verifyInOrder(m_log->lines(), logLines);
-    QFile runs(runsFile());
-    QVERIFY(runs.open(QIODevice::ReadOnly));
-    QCOMPARE(runs.readAll(), argument.toUtf8() + "\n");
+    QCOMPARE(runs(), runsSoFar.toUtf8() + (preview ? "--dry-run\n" : "--plan\n"));
 }
 
 void tst_cleanviewmodel::runFails_data()
 {
-    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QString>("flow");
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("expectedRuns");
 
+    const QByteArray previewSucceeds = "[ \"$mode\" = preview ] && exit 0\n";
     QTest::newRow("preview, error text")
-        << true << QByteArray("echo '▶ Caches'\necho 'disk on fire' >&2\nexit 2\n")
-        << "Command failed: disk on fire\n";
-    QTest::newRow("clean, error text") << false << QByteArray("echo 'disk on fire' >&2\nexit 2\n")
-                                       << "Command failed: disk on fire\n";
+        << "preview" << QByteArray("echo '▶ Caches'\necho 'disk on fire' >&2\nexit 2\n")
+        << "Command failed: disk on fire\n"
+        << QByteArray("--dry-run\n");
+    QTest::newRow("clean, error text")
+        << "confirmed clean" << previewSucceeds + "echo 'disk on fire' >&2\nexit 2\n"
+        << "Command failed: disk on fire\n"
+        << QByteArray("--dry-run\n--plan\n");
     QTest::newRow("clean, only standard output")
-        << false << QByteArray("echo 'half done'\nexit 1\n") << "Command failed: half done\n";
+        << "confirmed clean" << previewSucceeds + "echo 'half done'\nexit 1\n"
+        << "Command failed: half done\n"
+        << QByteArray("--dry-run\n--plan\n");
+    // The preview Clean Now starts with fails: there is nothing to ask about, nor to clean.
+    QTest::newRow("Clean Now, its preview fails")
+        << "Clean Now" << QByteArray("echo 'disk on fire' >&2\nexit 2\n")
+        << "Command failed: disk on fire\n"
+        << QByteArray("--dry-run\n");
 }
 
 void tst_cleanviewmodel::runFails()
 {
-    QFETCH(bool, preview);
+    QFETCH(QString, flow);
     QFETCH(QByteArray, script);
     QFETCH(QString, message);
     writeCleaner(script);
 
-    press(preview);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isLoading(), 20000);
+    if (flow == "preview") {
+        m_model->previewButtonTapped();
+    } else if (flow == "Clean Now") {
+        m_model->cleanNowButtonTapped();
+    } else {
+        QVERIFY(previewed());
+        m_model->cleanNowButtonTapped();
+        QVERIFY(m_model->isConfirming());
+        m_model->confirmClean();
+    }
+    QVERIFY(m_model->isLoading());
+    QVERIFY(runEnded());
     QCOMPARE(m_model->errorMessage(), std::optional<QString>(message));
     QCOMPARE(m_model->errorText(), message);
     QVERIFY(!m_model->cleanResult());
     QVERIFY(!m_model->hasResult());
+    QVERIFY(!m_model->isConfirming());
     QCOMPARE(m_model->statusMessage(), QString());
     QCOMPARE(m_model->statusText(), QString());
+    QTEST(runs(), "expectedRuns");
     const bool logged = m_log->lines().contains("❌ Clean failed with error: " + message);
-    QCOMPARE(logged, !preview);
+    QCOMPARE(logged, flow == "confirmed clean");
+}
+
+void tst_cleanviewmodel::cleanNowWithoutAPreviewPreviewsThenAsks()
+{
+    writeCleaner(waitForRelease() + plannedFindings);
+    QSignalSpy asking(m_model.get(), &CleanViewModel::isConfirmingChanged);
+    m_model->cleanNowButtonTapped();
+    // The progress card of a preview, not of a clean.
+    QVERIFY(m_model->isLoading());
+    QVERIFY(m_model->isDryRun());
+    QCOMPARE(m_model->statusText(), QStringLiteral("Initializing scan..."));
+    QVERIFY(!m_model->isConfirming());
+
+    release();
+    QTRY_VERIFY_WITH_TIMEOUT(m_model->isConfirming(), 20000);
+    QCOMPARE(asking.count(), 1);
+    QVERIFY(!m_model->isLoading());
+    // The question is about the preview now shown, and nothing has been cleaned yet.
+    QVERIFY(m_model->isDryRun());
+    QVERIFY(m_model->hasPlan());
+    QCOMPARE(m_model->confirmationTitle(), QStringLiteral("Permanently delete 4.7 MB in 3 items?"));
+    QCOMPARE(m_model->confirmationCategories(), QStringLiteral("User caches, Thumbnails"));
+    QTest::qWait(100);
+    QCOMPARE(runs(), QByteArray("--dry-run\n"));
+    QVERIFY(!QFile::exists(m_home->path() + "/given-plan"));
+}
+
+void tst_cleanviewmodel::cancelAtTheConfirmationDeletesNothing()
+{
+    writeCleaner(plannedFindings);
+    QVERIFY(previewed());
+    m_model->cleanNowButtonTapped();
+    QVERIFY(m_model->isConfirming());
+    QCOMPARE(runCount(), 1);
+
+    m_model->cancelConfirmation();
+    QVERIFY(!m_model->isConfirming());
+    QVERIFY(
+        m_log->lines().contains("↩️ Clean cancelled at the confirmation; nothing was deleted"));
+    // An answer that comes after the question is gone (a second tap on Delete) cleans nothing.
+    m_model->confirmClean();
+    QVERIFY(!m_model->isLoading());
+    QTest::qWait(200);
+    QCOMPARE(runs(), QByteArray("--dry-run\n"));
+    QVERIFY(!QFile::exists(m_home->path() + "/given-plan"));
+    // The preview stays as it was, ready to be asked about again.
+    QVERIFY(m_model->isDryRun());
+    QVERIFY(m_model->hasPlan());
+    QCOMPARE(m_model->spaceSaved(), QStringLiteral("4.5MB"));
+    m_model->cleanNowButtonTapped();
+    QVERIFY(m_model->isConfirming());
+    QCOMPARE(runCount(), 1);
+}
+
+void tst_cleanviewmodel::selectionDecidesTheFiguresAndTheClean_data()
+{
+    QTest::addColumn<QVariantMap>("changes");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("spaceSaved");
+    QTest::addColumn<int>("itemsCleaned");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("categories");
+
+    QTest::newRow("as it starts: everything but the Trash")
+        << QVariantMap{} << QStringList{"user-cache", "thumbnails"} << "4.5MB" << 6
+        << "Permanently delete 4.7 MB in 3 items?"
+        << "User caches, Thumbnails";
+    QTest::newRow("thumbnails left out")
+        << QVariantMap{{"thumbnails", false}} << QStringList{"user-cache"} << "4.0MB" << 3
+        << "Permanently delete 4.2 MB in 2 items?"
+        << "User caches";
+    QTest::newRow("the Trash chosen")
+        << QVariantMap{{"trash", true}} << QStringList{"user-cache", "thumbnails", "trash"}
+        << "18.5MB" << 7 << "Permanently delete 19.4 MB in 4 items?"
+        << "User caches, Thumbnails, Trash";
+    QTest::newRow("only the Trash")
+        << QVariantMap{{"trash", true}, {"user-cache", false}, {"thumbnails", false}}
+        << QStringList{"trash"} << "14.0MB" << 1 << "Permanently delete 14.7 MB in 1 item?"
+        << "Trash";
+}
+
+void tst_cleanviewmodel::selectionDecidesTheFiguresAndTheClean()
+{
+    QFETCH(QVariantMap, changes);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, spaceSaved);
+    QFETCH(int, itemsCleaned);
+    writeCleaner(plannedFindings);
+    QVERIFY(previewed());
+    QVERIFY(m_model->hasPlan());
+    // The summary counts the Trash; the card counts what a clean would take.
+    QCOMPARE(m_model->cleanResult()->spaceSaved, QStringLiteral("18.5MB"));
+    const QMap<QString, bool> initialBoxes{
+        {"user-cache", true}, {"thumbnails", true}, {"trash", false}};
+    QCOMPARE(checkBoxes(*m_model->details()), initialBoxes);
+
+    QSignalSpy figures(m_model.get(), &CleanViewModel::figuresChanged);
+    QMap<QString, bool> boxes = initialBoxes;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        m_model->setCategoryChecked(change.key(), change.value().toBool());
+        boxes[change.key()] = change.value().toBool();
+    }
+    QCOMPARE(figures.count(), changes.size());
+    QCOMPARE(checkBoxes(*m_model->details()), boxes);
+    QCOMPARE(m_model->spaceSaved(), spaceSaved);
+    QCOMPARE(m_model->itemsCleaned(), itemsCleaned);
+
+    m_model->cleanNowButtonTapped();
+    QVERIFY(m_model->isConfirming());
+    QTEST(m_model->confirmationTitle(), "title");
+    QTEST(m_model->confirmationCategories(), "categories");
+    m_model->confirmClean();
+    QVERIFY(runEnded());
+    QVERIFY(m_model->hasResult());
+    QVERIFY(!m_model->isDryRun());
+
+    // Exactly the chosen categories' items of the shown preview went to the cleaner.
+    const QByteArray home = QFile::encodeName(m_home->path());
+    const QMap<QString, QList<QByteArray>> itemsOf{
+        {"user-cache", {home + "/.cache/app-one", home + "/.cache/app two"}},
+        {"thumbnails", {home + "/.cache/thumbnails/large"}},
+        {"trash", {home + "/.local/share/Trash/files/Holiday photos 2019.zip"}},
+    };
+    QSet<QByteArray> expectedPaths;
+    for (const QString &id : chosen) {
+        for (const QByteArray &path : itemsOf.value(id))
+            expectedPaths.insert(path);
+    }
+    const auto given = CleanPlan::read(m_home->path() + "/given-plan");
+    QVERIFY2(given, qPrintable(given ? QString() : given.error()));
+    QCOMPARE(categoryIdsOf(*given), chosen);
+    QCOMPARE(pathsOf(*given), expectedPaths);
+    // A clean's figures are its own, and what it left in place is listed with the reason.
+    QCOMPARE(m_model->spaceSaved(), QStringLiteral("3.0MB"));
+    QCOMPARE(m_model->itemsCleaned(), 2);
+    QCOMPARE(m_model->skippedCount(), 1);
+    QCOMPARE(m_model->skippedEntries(),
+             (QVariantList{QVariantMap{{"path", "~/.cache/app two"},
+                                       {"reason", "changed since the preview"}}}));
+
+    // The choice holds for the next screen and its preview.
+    CleanViewModel next;
+    next.setMoleService(m_service.get());
+    QVERIFY(previewed(&next));
+    QCOMPARE(checkBoxes(*next.details()), boxes);
+    QCOMPARE(next.spaceSaved(), spaceSaved);
+    QCOMPARE(next.itemsCleaned(), itemsCleaned);
+}
+
+void tst_cleanviewmodel::keepListIsKeptAndHandedToTheCleaner()
+{
+    writeCleaner(plannedFindings);
+    QVERIFY(previewed());
+    const QString givenKeep = m_home->path() + "/given-keep";
+    QVERIFY(!QFile::exists(givenKeep));
+    CleanPlanModel &details = *m_model->details();
+    const int categoryRow = rowOf(details, "user-cache");
+    QVERIFY(categoryRow >= 0);
+    details.toggleExpanded(categoryRow);
+    const int appTwo = rowOf(details, "user-cache", "~/.cache/app two");
+    const int appOne = rowOf(details, "user-cache", "~/.cache/app-one");
+    QVERIFY(appTwo >= 0);
+    QVERIFY(appOne >= 0);
+
+    QSignalSpy changes(m_model.get(), &CleanViewModel::keepListChanged);
+    // A category row is no item to keep.
+    m_model->keepItem(categoryRow);
+    QVERIFY(m_model->keepList().isEmpty());
+    m_model->keepItem(appTwo);
+    m_model->keepItem(appTwo);
+    m_model->keepItem(appOne);
+    QCOMPARE(m_model->keepList(), (QStringList{"~/.cache/app two", "~/.cache/app-one"}));
+    QVERIFY(changes.count() >= 2);
+
+    // Kept in the settings: a new screen shows it, and every run hands it to the cleaner.
+    CleanViewModel next;
+    QCOMPARE(next.keepList(), m_model->keepList());
+    QVERIFY(previewed());
+    QFile keep(givenKeep);
+    QVERIFY(keep.open(QIODevice::ReadOnly));
+    const QByteArray home = QFile::encodeName(m_home->path());
+    const QByteArray nul(1, '\0');
+    QCOMPARE(keep.readAll(), home + "/.cache/app two" + nul + home + "/.cache/app-one" + nul);
+    keep.close();
+
+    changes.clear();
+    m_model->removeFromKeepList(5);
+    m_model->removeFromKeepList(-1);
+    QCOMPARE(m_model->keepList().size(), 2);
+    m_model->removeFromKeepList(0);
+    QCOMPARE(m_model->keepList(), QStringList{"~/.cache/app-one"});
+    QCOMPARE(next.keepList(), QStringList{"~/.cache/app-one"});
+    m_model->removeFromKeepList(0);
+    QVERIFY(m_model->keepList().isEmpty());
+    QCOMPARE(changes.count(), 2);
+
+    // With the list empty again the cleaner is given none.
+    m_model->cleanNowButtonTapped();
+    m_model->confirmClean();
+    QVERIFY(runEnded());
+    QVERIFY(m_model->hasResult());
+    QVERIFY(!QFile::exists(givenKeep));
+}
+
+void tst_cleanviewmodel::keepListIsHonouredByTheRealCleaner()
+{
+    if (!cleanerHasKeepOption())
+        QSKIP("the cleaner has no --keep yet");
+    const QString cache = m_home->cache();
+    makeFile(cache + "/app-one/data", 64 * 1024);
+    makeFile(cache + "/app-two/data", 64 * 1024);
+    useRealCleaner();
+    QVERIFY(previewed());
+    CleanPlanModel &details = *m_model->details();
+    details.toggleExpanded(rowOf(details, "user-cache"));
+    const int appOne = rowOf(details, "user-cache", "~/.cache/app-one");
+    QVERIFY(appOne >= 0);
+    m_model->keepItem(appOne);
+
+    // The shown preview still lists it; the cleaner keeps it all the same.
+    m_model->cleanNowButtonTapped();
+    QVERIFY(m_model->isConfirming());
+    m_model->confirmClean();
+    QVERIFY(runEnded());
+    QVERIFY2(m_model->hasResult(), qPrintable(m_model->errorText()));
+    QVERIFY(QFile::exists(cache + "/app-one/data"));
+    QVERIFY(!QFile::exists(cache + "/app-two/data"));
+    const QByteArray appOnePath = QFile::encodeName(cache) + "/app-one";
+    QVERIFY(!pathsOf(m_model->cleanResult()->plan).contains(appOnePath));
+    QVERIFY(m_model->skippedEntries().contains(
+        QVariantMap{{"path", "~/.cache/app-one"}, {"reason", "kept by the cleaner"}}));
+
+    // Nor does a later preview offer it.
+    makeFile(cache + "/app-three/data", 64 * 1024);
+    QVERIFY(previewed());
+    const QSet<QByteArray> offered = pathsOf(m_model->cleanResult()->plan);
+    QVERIFY(offered.contains(QFile::encodeName(cache) + "/app-three"));
+    QVERIFY(!offered.contains(appOnePath));
+}
+
+void tst_cleanviewmodel::stopDuringARealCleanLeavesTheRest()
+{
+    // Enough that the cleaner is far from done when the Stop lands after its first removal, and
+    // folders big enough that the cleaner takes them one at a time rather than in one batch.
+    const QString cache = m_home->cache();
+    constexpr int count = 120;
+    constexpr int filesEach = 80;
+    for (int i = 0; i < count; ++i) {
+        for (int f = 0; f < filesEach; ++f)
+            makeFile(cache + QString::asprintf("/item-%03d/%02d", i, f), 10);
+    }
+    useRealCleaner();
+    QVERIFY(previewed());
+    const QSet<QByteArray> previewedPaths = pathsOf(m_model->cleanResult()->plan);
+    QCOMPARE(previewedPaths.size(), count);
+
+    m_model->cleanNowButtonTapped();
+    QVERIFY(m_model->isConfirming());
+    bool stopped = false;
+    QStringList statusesAfterStop;
+    QObject listening;
+    connect(m_service.get(), &MoleService::currentCleaningStatusChanged, &listening, [&] {
+        if (!stopped && m_service->currentCleaningStatus().startsWith("Cleaning item-")) {
+            stopped = true;
+            m_model->stopButtonTapped();
+            QVERIFY(m_model->isStopping());
+            QCOMPARE(m_model->statusText(), QStringLiteral("Stopping..."));
+        }
+    });
+    connect(m_model.get(), &CleanViewModel::statusTextChanged, &listening, [&] {
+        if (stopped)
+            statusesAfterStop << m_model->statusText();
+    });
+    m_model->confirmClean();
+    QVERIFY(runEnded());
+    QVERIFY(stopped);
+
+    QVERIFY2(m_model->hasResult(), qPrintable(m_model->errorText()));
+    QVERIFY(m_model->wasStopped());
+    QVERIFY(!m_model->isDryRun());
+    QVERIFY(!m_model->isStopping());
+    QVERIFY(!m_model->isConfirming());
+    // The card said it was stopping until the cleaner was gone.
+    QCOMPARE(statusesAfterStop, (QStringList{"Stopping...", QString()}));
+    QCOMPARE(m_model->statusText(), QString());
+
+    // What the result says went is exactly what is gone; the rest is where it was.
+    const CleanPlan &removed = m_model->cleanResult()->plan;
+    const QSet<QByteArray> removedPaths = pathsOf(removed);
+    QVERIFY(!removedPaths.isEmpty());
+    QVERIFY2(removedPaths.size() < count,
+             qPrintable(QString::number(removedPaths.size()) + " removed before the stop took"));
+    QVERIFY(previewedPaths.contains(removedPaths));
+    for (const QByteArray &path : previewedPaths)
+        QVERIFY2(QFileInfo::exists(QFile::decodeName(path)) != removedPaths.contains(path),
+                 path.constData());
+    QCOMPARE(m_model->itemsCleaned(), int(removedPaths.size()) * filesEach);
+    QVERIFY(m_model->spaceSaved() != QStringLiteral("0KB"));
+
+    // A stopped clean is no preview to ask about: Clean Now previews again.
+    m_model->cleanNowButtonTapped();
+    QVERIFY(!m_model->isConfirming());
+    QVERIFY(m_model->isDryRun());
+    QVERIFY(runEnded());
+    QVERIFY(m_model->isConfirming());
+    QCOMPARE(pathsOf(m_model->cleanResult()->plan), previewedPaths - removedPaths);
+    m_model->cancelConfirmation();
+}
+
+void tst_cleanviewmodel::stoppedPreviewShowsNothing_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("Preview") << true;
+    // The preview Clean Now starts with: stopped, it leads to no question.
+    QTest::newRow("Clean Now") << false;
+}
+
+void tst_cleanviewmodel::stoppedPreviewShowsNothing()
+{
+    QFETCH(bool, preview);
+    writeCleaner(stoppablePreview);
+    press(preview);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->statusText(), QStringLiteral("Scanning app..."), 20000);
+    // The status line at rest, so whatever the service says next would show at once.
+    QTest::qWait(3 * CleanViewModel::statusRefreshInterval);
+
+    QStringList statusesAfterStop;
+    QObject listening;
+    connect(m_model.get(), &CleanViewModel::statusTextChanged, &listening,
+            [&] { statusesAfterStop << m_model->statusText(); });
+    QSignalSpy stopping(m_model.get(), &CleanViewModel::isStoppingChanged);
+    m_model->stopButtonTapped();
+    m_model->stopButtonTapped();
+    QVERIFY(m_model->isStopping());
+    QCOMPARE(m_model->statusText(), QStringLiteral("Stopping..."));
+    QVERIFY(runEnded());
+
+    QVERIFY(!m_model->hasResult());
+    QVERIFY(!m_model->hasError());
+    QVERIFY(!m_model->hasPlan());
+    QVERIFY(!m_model->wasStopped());
+    QCOMPARE(m_model->details()->rowCount(), 0);
+    QVERIFY(!m_model->isConfirming());
+    QVERIFY(!m_model->isStopping());
+    QCOMPARE(stopping.count(), 2);
+    // What the cleaner said on its way out is not shown over "Stopping...".
+    QCOMPARE(statusesAfterStop, (QStringList{"Stopping...", QString()}));
+    QCOMPARE(runs(), QByteArray("--dry-run\n"));
 }
 
 void tst_cleanviewmodel::pressesDuringARunAreIgnored()
@@ -278,17 +857,19 @@ void tst_cleanviewmodel::pressesDuringARunAreIgnored()
 
     m_model->previewButtonTapped();
     m_model->cleanNowButtonTapped();
+    m_model->confirmClean();
     verifyInOrder(m_log->lines(), {"👆 Preview Clean button tapped (isLoading: true)",
                                    "⚠️ Preview button click ignored - already loading",
                                    "🧹 Clean Now button tapped (isLoading: true)",
                                    "⚠️ Clean button click ignored - already loading"});
     QVERIFY(!m_log->lines().contains("✅ Clean button proceeding with clean"));
+    QVERIFY(!m_model->isConfirming());
     // The preview keeps its wording, and no second run was started.
     QVERIFY(m_model->isDryRun());
     QCOMPARE(m_model->statusMessage(), QStringLiteral("Initializing scan..."));
 
     release();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isLoading(), 20000);
+    QVERIFY(runEnded());
     QVERIFY(m_model->cleanResult());
     QCOMPARE(runCount(), 1);
 }
@@ -310,13 +891,22 @@ void tst_cleanviewmodel::newRunClearsTheLastOutcomeAtOnce()
     QFETCH(bool, secondIsPreview);
     writeCleaner(firstScript);
     m_model->previewButtonTapped();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isLoading(), 20000);
+    QVERIFY(runEnded());
     QVERIFY(m_model->hasResult() || m_model->hasError());
 
     writeCleaner(waitForRelease() + findings);
+    if (!secondIsPreview) {
+        m_model->cleanNowButtonTapped();
+        // Asking changes nothing of what is shown.
+        QVERIFY(m_model->isConfirming());
+        QVERIFY(m_model->hasResult());
+    }
     QSignalSpy results(m_model.get(), &CleanViewModel::cleanResultChanged);
     QSignalSpy errors(m_model.get(), &CleanViewModel::errorMessageChanged);
-    press(secondIsPreview);
+    if (secondIsPreview)
+        m_model->previewButtonTapped();
+    else
+        m_model->confirmClean();
     // Before the script has done anything: the old outcome is gone, the new run is shown.
     QVERIFY(!m_model->hasResult());
     QVERIFY(!m_model->hasError());
@@ -327,7 +917,7 @@ void tst_cleanviewmodel::newRunClearsTheLastOutcomeAtOnce()
                                                     : QStringLiteral("Initializing cleanup..."));
 
     release();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isLoading(), 20000);
+    QVERIFY(runEnded());
     QVERIFY(m_model->hasResult());
     QVERIFY(!m_model->hasError());
 }
@@ -355,21 +945,73 @@ void tst_cleanviewmodel::statusFollowsTheServiceInBursts()
     QTRY_COMPARE_WITH_TIMEOUT(m_model->statusText(), QStringLiteral("User caches"), 20000);
     QCOMPARE(m_model->statusMessage(), QStringLiteral("Initializing scan..."));
     release();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isLoading(), 20000);
+    QVERIFY(runEnded());
     QTRY_COMPARE(m_model->statusText(), QString());
+}
+
+void tst_cleanviewmodel::liveStatusNamesWhatTheRunDoes_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QString>("status");
+    // A preview that said it was cleaning would alarm the person watching it.
+    QTest::newRow("preview") << true << "Scanning app-one...";
+    QTest::newRow("clean") << false << "Cleaning app-one...";
+}
+
+void tst_cleanviewmodel::liveStatusNamesWhatTheRunDoes()
+{
+    QFETCH(bool, preview);
+    writeCleaner(plannedFindings);
+    if (!preview) {
+        QVERIFY(previewed());
+        m_model->cleanNowButtonTapped();
+    }
+    writeCleaner(R"sh(
+[ "$mode" = preview ] && echo '✓ app-one (3.0 MB dry)' || echo '✓ app-one (3.0 MB)'
+)sh" + waitForRelease() +
+                 plannedFindings);
+    if (preview)
+        m_model->previewButtonTapped();
+    else
+        m_model->confirmClean();
+    QFETCH(QString, status);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->statusText(), status, 20000);
+    release();
+    QVERIFY(runEnded());
+    QVERIFY(m_model->hasResult());
+}
+
+void tst_cleanviewmodel::viewModelGoneBeforeTheRunEnds_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QString>("serviceDone");
+    // The preview that Clean Now starts with, which would ask when it ends.
+    QTest::newRow("preview") << true << "✅ Command completed, output length";
+    QTest::newRow("clean") << false << "✅ Clean completed, output length";
 }
 
 void tst_cleanviewmodel::viewModelGoneBeforeTheRunEnds()
 {
-    writeCleaner(waitForRelease() + findings);
-    m_model->cleanNowButtonTapped();
-    QTRY_COMPARE_WITH_TIMEOUT(runCount(), 1, 20000);
+    QFETCH(bool, preview);
+    QFETCH(QString, serviceDone);
+    writeCleaner(plannedFindings);
+    if (!preview) {
+        QVERIFY(previewed());
+        m_model->cleanNowButtonTapped();
+    }
+    writeCleaner(waitForRelease() + plannedFindings);
+    if (preview)
+        m_model->cleanNowButtonTapped();
+    else
+        m_model->confirmClean();
+    QTRY_COMPARE_WITH_TIMEOUT(runCount(), preview ? 1 : 2, 20000);
+    CapturedLog log;
     m_model.reset();
     release();
     // The service finishes the run with nobody left to tell; nothing may touch the old screen.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_log->lines().filter("✅ Clean completed, output length").isEmpty(),
-                             20000);
-    QVERIFY(!m_log->lines().contains("✅ Clean completed successfully!"));
+    QTRY_VERIFY_WITH_TIMEOUT(!log.lines().filter(serviceDone).isEmpty(), 20000);
+    QTest::qWait(100);
+    QVERIFY(!log.lines().contains("✅ Clean completed successfully!"));
 }
 
 void tst_cleanviewmodel::detailsStayOpenAcrossRuns()
@@ -378,7 +1020,7 @@ void tst_cleanviewmodel::detailsStayOpenAcrossRuns()
     m_model->toggleDetails();
     QVERIFY(m_model->showDetails());
     m_model->previewButtonTapped();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isLoading(), 20000);
+    QVERIFY(runEnded());
     QVERIFY(m_model->showDetails());
     m_model->toggleDetails();
     QVERIFY(!m_model->showDetails());
