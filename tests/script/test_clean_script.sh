@@ -1007,6 +1007,36 @@ done <<'EOF'
 @H@|--plan @CASE@/plan-empty|2|plan
 EOF
 
+group "paths the person keeps stay, in previews and cleans, by hand or from a plan"
+new_case keep
+mkdir -p "$C/kept-app/sub" "$C/holds-a-kept-file" "$C/other" "$STATE/app"
+blob "$C/kept-app/sub/data" 9000
+blob "$C/holds-a-kept-file/keep.me" 9000
+blob "$C/holds-a-kept-file/junk" 9000
+blob "$C/other/data" 9000
+blob "$STATE/app/kept.log" 9000
+blob "$STATE/app/gone.log" 9000
+old "$STATE/app/kept.log" "$STATE/app/gone.log"
+printf '%s\0' "$C/kept-app" "$C/holds-a-kept-file/keep.me" "$STATE/app/kept.log" >"$CASE/keep"
+run_clean --dry-run --keep "$CASE/keep" --report "$CASE/keep.preview"
+expect_rc 0
+expect_line "◎ Kept kept-app: always kept"
+expect_line "◎ Kept holds-a-kept-file: always kept"
+expect_line "◎ Kept app/kept.log: always kept"
+expect_match '^✓ other \('
+expect_match '^✓ app/gone.log \('
+# Kept after the preview: the plan still lists it, the keep list wins.
+run_clean --dry-run --report "$CASE/all.preview"
+run_clean --plan "$CASE/all.preview" --keep "$CASE/keep"
+expect_rc 0
+for f in "$C/kept-app/sub/data" "$C/holds-a-kept-file/keep.me" "$C/holds-a-kept-file/junk" "$STATE/app/kept.log"; do
+    expect_exists "$f"
+done
+expect_gone "$C/other"
+expect_gone "$STATE/app/gone.log"
+run_clean --dry-run --keep "$CASE/no-such-keep-list"
+expect_rc 2
+
 if [ "$FAILED" != 0 ]; then
     echo "clean.sh tests FAILED"
     exit 1

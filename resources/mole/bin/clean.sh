@@ -3,7 +3,7 @@
 # clean.sh - Quenvale's cleaner: frees caches, trash and old logs in the
 # user's own folders.
 #
-#   clean.sh [--dry-run] [--report FILE] [--plan FILE]
+#   clean.sh [--dry-run] [--report FILE] [--plan FILE] [--keep FILE]
 #
 #   (no option)     clean for real
 #   --dry-run       preview: list what a real run would remove, delete nothing
@@ -14,6 +14,10 @@
 #                   a preview's report, narrowed by the user), and only those
 #                   that still pass every check. Folders the plan doesn't list
 #                   are not touched at all.
+#   --keep FILE     paths to leave alone in this run, whatever it is: FILE
+#                   holds absolute paths, each followed by a NUL. An item
+#                   that is one of them, or holds one, is skipped with a
+#                   "◎ Kept <item>: always kept" note.
 #
 # Report and plan files are a sequence of NUL-terminated fields. A record is
 # a tag field and a fixed number of fields after it:
@@ -95,7 +99,7 @@ NL=$'\n'
 BS=$'\\'
 
 usage() {
-    printf 'usage: %s [--dry-run] [--report FILE] [--plan FILE]\n' "$PROG" >&2
+    printf 'usage: %s [--dry-run] [--report FILE] [--plan FILE] [--keep FILE]\n' "$PROG" >&2
     exit 2
 }
 
@@ -104,10 +108,10 @@ die() {
     exit "${2:-1}"
 }
 
-DRY=0 REPORT='' PLAN='' given=' '
+DRY=0 REPORT='' PLAN='' KEEPFILE='' given=' '
 while [ $# -gt 0 ]; do
     case $1 in
-        --dry-run | --report | --plan)
+        --dry-run | --report | --plan | --keep)
             case $given in *" $1 "*) usage ;; esac
             given="$given$1 "
             ;;
@@ -117,7 +121,11 @@ while [ $# -gt 0 ]; do
         --dry-run) DRY=1 ;;
         *)
             if [ $# -lt 2 ] || [ -z "$2" ]; then usage; fi
-            if [ "$1" = --report ]; then REPORT=$2; else PLAN=$2; fi
+            case $1 in
+                --report) REPORT=$2 ;;
+                --plan) PLAN=$2 ;;
+                *) KEEPFILE=$2 ;;
+            esac
             shift
             ;;
     esac
@@ -125,6 +133,16 @@ while [ $# -gt 0 ]; do
 done
 # A preview of a plan would only repeat the plan.
 [ "$DRY" = 1 ] && [ -n "$PLAN" ] && usage
+
+# The paths the person chose to keep, whatever becomes of them.
+USER_KEEP=()
+if [ -n "$KEEPFILE" ]; then
+    { exec 4<"$KEEPFILE"; } 2>/dev/null || die "cannot read the keep list $KEEPFILE" 2
+    while IFS= read -r -d '' -u 4 kept; do
+        case $kept in /?*) USER_KEEP+=("${kept%/}") ;; esac
+    done
+    exec 4<&-
+fi
 
 [ -n "${HOME:-}" ] || die "HOME is not set"
 [ -d "$HOME" ] || die "HOME ($HOME) is not a directory"
@@ -543,6 +561,24 @@ guards_in() {
     for g in "${GUARDED[@]}"; do
         case $g in "$REAL"/*) GUARD_IN+=("${g#"$REAL"/}") ;; esac
     done
+}
+
+# KEEP_IN: the person's kept paths inside the current target, relative.
+keeps_in() {
+    local k
+    KEEP_IN=()
+    for k in ${USER_KEEP[@]+"${USER_KEEP[@]}"}; do
+        case $k in "$REAL"/*) KEEP_IN+=("${k#"$REAL"/}") ;; esac
+    done
+}
+
+# Succeeds if item $1 is a path the person keeps, or holds one.
+is_user_kept() {
+    local k
+    for k in ${KEEP_IN[@]+"${KEEP_IN[@]}"}; do
+        case $k/ in "$1"/*) return 0 ;; esac
+    done
+    return 1
 }
 
 # Succeeds if the keep list or a guarded folder protects item $1.
@@ -1079,6 +1115,10 @@ handle_item() {
         case $name in '' | . | .. | */*) skip_item "$name" "$shown" "not an entry of this folder"; return ;; esac
     fi
     if [ "$FILTERS" = 1 ]; then
+        if is_user_kept "$name"; then
+            skip_item "$name" "$shown" "always kept" "Kept"
+            return
+        fi
         if is_kept "$name"; then
             skip_item "$name" "$shown" "kept by the cleaner"
             return
@@ -1137,7 +1177,8 @@ process_results() {
     local type bytes files flag name
     # FILTERS: anything kept or mounted in this folder at all
     FILTERS=0
-    if [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ]; then FILTERS=1; fi
+    if [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ] ||
+        [ ${#KEEP_IN[@]} -gt 0 ]; then FILTERS=1; fi
     exec 3<"$RES"
     while [ "$STOP" = 0 ] && IFS=/ read -r -d '' -u 3 type bytes files flag name; do
         handle_item
@@ -1158,6 +1199,11 @@ collect_top() {   # plan-list walk-list
         for name in *; do
             case $NL$KEEP$NL in *"$NL$name$NL"*) continue ;; esac
             if [ ${#GUARD_IN[@]} -gt 0 ] && is_kept "$name"; then continue; fi
+            if [ ${#KEEP_IN[@]} -gt 0 ] && is_user_kept "$name"; then
+                printable "$name"
+                skip_item "$name" "$REPLY" "always kept" "Kept"
+                continue
+            fi
             if [ ${#MNT_REL[@]} -gt 0 ] && mount_conflict "$name"; then
                 printable "$name"
                 skip_item "$name" "$REPLY" "another file system is mounted there"
@@ -1170,13 +1216,16 @@ collect_top() {   # plan-list walk-list
         printf -- '-%s\0' "${names[@]}" >"$list"
         printf './%s\0' "${names[@]}" >"$walk"
         list=''
-    elif [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ]; then
+    elif [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ] ||
+        [ ${#KEEP_IN[@]} -gt 0 ]; then
         # What's kept, or holds a mount point, is not even walked.
         exec 3<"$list"
         while IFS= read -r -d '' -u 3 rec; do
             name=${rec#?}
             printable "$name"
-            if is_kept "$name"; then
+            if is_user_kept "$name"; then
+                skip_item "$name" "$REPLY" "always kept" "Kept"
+            elif is_kept "$name"; then
                 skip_item "$name" "$REPLY" "kept by the cleaner"
             elif [ ${#MNT_REL[@]} -gt 0 ] && mount_conflict "$name"; then
                 skip_item "$name" "$REPLY" "another file system is mounted there"
@@ -1440,6 +1489,7 @@ for ((i = 0; i < NT; i++)); do
         fi
         mounts_in
         guards_in
+        keeps_in
         dev_of_cwd
         DEV=$REPLY
         if ! still_pinned; then
