@@ -728,7 +728,7 @@ void tst_cleanviewmodel::keepListIsHonouredByTheRealCleaner()
     const QByteArray appOnePath = QFile::encodeName(cache) + "/app-one";
     QVERIFY(!pathsOf(m_model->cleanResult()->plan).contains(appOnePath));
     QVERIFY(m_model->skippedEntries().contains(
-        QVariantMap{{"path", "~/.cache/app-one"}, {"reason", "kept by the cleaner"}}));
+        QVariantMap{{"path", "~/.cache/app-one"}, {"reason", "always kept"}}));
 
     // Nor does a later preview offer it.
     makeFile(cache + "/app-three/data", 64 * 1024);
