@@ -110,12 +110,6 @@ int rowOf(const CleanPlanModel &model, const QString &categoryId, const QString 
     return -1;
 }
 
-bool cleanerHasKeepOption()
-{
-    QFile script(PlatformProfile::native().resourcesDir + "/mole/bin/clean.sh");
-    return script.open(QIODevice::ReadOnly) && script.readAll().contains("--keep");
-}
-
 } // namespace
 
 class tst_cleanviewmodel : public QObject {
@@ -704,8 +698,6 @@ void tst_cleanviewmodel::keepListIsKeptAndHandedToTheCleaner()
 
 void tst_cleanviewmodel::keepListIsHonouredByTheRealCleaner()
 {
-    if (!cleanerHasKeepOption())
-        QSKIP("the cleaner has no --keep yet");
     const QString cache = m_home->cache();
     makeFile(cache + "/app-one/data", 64 * 1024);
     makeFile(cache + "/app-two/data", 64 * 1024);
