@@ -24,7 +24,7 @@ Popup {
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
     anchors.centerIn: Overlay.overlay
-    width: 340
+    width: 360
     padding: 20
 
     property bool confirmed: false
@@ -53,7 +53,7 @@ Popup {
             text: root.title
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            font.pixelSize: Theme.title3Size
+            font.pixelSize: Theme.headlineSize
             font.bold: true
             color: Theme.titleText
             Accessible.role: Accessible.Heading

@@ -17,8 +17,8 @@ Item {
     property bool choosable: true
     // The keep-list as shown ("~/..."), to mark the items on it.
     property var keepList: []
-    // Gives a category's symbol from its name.
-    property var symbolFor: null
+    // The screen's view-model, which names each category's symbol; without one, folders.
+    property CleanViewModel viewModel: null
     // [{category, symbol, items}], as the section builder gives them.
     property var sections: []
     property color tint: Theme.blue
@@ -65,7 +65,8 @@ Item {
             width: planList.width - 12
             tint: root.tint
             choosable: root.choosable
-            symbol: row.isCategory && root.symbolFor ? root.symbolFor(row.name) : "folder.fill"
+            symbol: row.isCategory && root.viewModel ? root.viewModel.categorySymbol(row.name)
+                                                     : "folder.fill"
             kept: !row.isCategory && root.choosable && root.keepList.indexOf(row.path) >= 0
             onCheckClicked: root.categoryCheckClicked(row.categoryId, !row.checked)
             onExpandClicked: root.planModel.toggleExpanded(row.index)

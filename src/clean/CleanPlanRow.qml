@@ -3,6 +3,7 @@
 // Kept light on purpose: the list makes and reuses these as it scrolls through any number of
 // items.
 import QtQuick
+import QtQuick.Controls
 import Quenvale
 
 Item {
@@ -124,7 +125,8 @@ Item {
         Text {
             id: itemPath
             objectName: "itemPath"
-            x: root.choosable ? 62 : 40
+            // Under the category's name.
+            x: categoryName.x
             anchors.verticalCenter: parent.verticalCenter
             width: itemSize.x - 12 - x
             elide: Text.ElideMiddle

@@ -16,7 +16,8 @@ ContentCard {
     property var planModel: null
     property bool usesPlan: false
     property var keepList: []
-    property var symbolFor: null
+    // The screen's view-model, for the symbols of the categories.
+    property CleanViewModel viewModel: null
     // The section builder's output: [{category, symbol, items}], for a run without a report.
     property var sections: []
     // [{path, reason}] and how many in all.
@@ -179,7 +180,7 @@ ContentCard {
             planModel: root.planModel
             choosable: root.isDryRun
             keepList: root.keepList
-            symbolFor: root.symbolFor
+            viewModel: root.viewModel
             sections: root.sections
             tint: root.tint
             onCategoryCheckClicked: (categoryId, checked) => root.categoryCheckClicked(categoryId, checked)

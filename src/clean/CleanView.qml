@@ -98,7 +98,7 @@ Item {
                     showDetails: root.viewModel.showDetails
                     planModel: root.viewModel.details
                     keepList: root.viewModel.keepList
-                    symbolFor: name => root.viewModel.categorySymbol(name)
+                    viewModel: root.viewModel
                     onDetailsToggled: root.viewModel.toggleDetails()
                     onCategoryCheckClicked: (categoryId, checked) =>
                         root.viewModel.setCategoryChecked(categoryId, checked)

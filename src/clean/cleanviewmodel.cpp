@@ -345,8 +345,12 @@ QString CleanViewModel::confirmationTitle() const
     if (!m_cleanResult)
         return QString();
     const qint64 items = m_cleanResult->plan.selectedItems();
+    // The same figure as "Would Save" above it, so the two never seem to disagree.
+    QString size =
+        gigabyteText(double(m_cleanResult->plan.selectedBytes()) / (1024.0 * 1024 * 1024));
+    size.insert(size.size() - 2, QLatin1Char(' '));
     return QStringLiteral("Permanently delete %1 in %2 %3?")
-        .arg(ByteCountFormatter::fileStyle(m_cleanResult->plan.selectedBytes()))
+        .arg(size)
         .arg(items)
         .arg(items == 1 ? QStringLiteral("item") : QStringLiteral("items"));
 }

@@ -12,6 +12,7 @@
 #include "telemetryroutes.h"
 #include "workspace.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -67,6 +68,13 @@ void TestSandbox::enterSandbox()
     TestSupport::pointHomeAt(home);
     // No browser counts as running, whatever the machine runs.
     qputenv("QUENVALE_CLEAN_RUNNING", "");
+    // The real cleaner also reads CARGO_HOME; it must not lead out of the sandbox.
+    qputenv("CARGO_HOME", QFile::encodeName(home + "/.cargo"));
+    // The graphics stack and the QML engine keep caches in the cache folder the real cleaner
+    // empties; they go elsewhere, so that it finds exactly what a test put there.
+    qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(home + "/.run/mesa"));
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
     for (const char *sub : {"/resources", "/Applications"})
         QDir().mkpath(home + sub);
     qputenv("QUENVALE_RESOURCES_DIR", (home + "/resources").toUtf8());
@@ -114,6 +122,24 @@ void TestSandbox::removeAll(const QString &path)
         QDir(full).removeRecursively();
     else
         QFile::remove(full);
+}
+
+void TestSandbox::makeOld(const QString &path, int days)
+{
+    QFile file(QDir(home()).filePath(path));
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(QDateTime::currentDateTime().addDays(-days),
+                          QFileDevice::FileModificationTime))
+        qFatal("cannot age %s", qPrintable(file.fileName()));
+}
+
+MoleService *TestSandbox::makeRealMoleService()
+{
+    // The script straight from the source tree, as a program run from the build uses it; HOME,
+    // every XDG_* folder and CARGO_HOME already point into the sandbox (enterSandbox).
+    PlatformProfile profile = TestSupport::fixtureProfile(home());
+    profile.resourcesDir = QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR);
+    return ownedByJavaScript(new MoleService(profile));
 }
 
 MoleService *TestSandbox::makeMoleService()

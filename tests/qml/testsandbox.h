@@ -36,8 +36,13 @@ public:
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE void removeAll(const QString &path);
 
+    // A file's last change, the given number of days ago (a path relative to the sandbox home).
+    Q_INVOKABLE void makeOld(const QString &path, int days);
+
     // Services for the view under test, owned by the caller's QML engine.
     Q_INVOKABLE MoleService *makeMoleService();
+    // A cleaning service that runs the application's own cleaner script, on the sandbox home.
+    Q_INVOKABLE MoleService *makeRealMoleService();
     Q_INVOKABLE SupabaseService *makeSupabaseService();
     // A root view model on these services (for whole-window tests).
     Q_INVOKABLE ContentViewModel *makeContentViewModel();

@@ -131,7 +131,7 @@ echo "Files cleaned: 12"
                 return view
             if (state === "error")
                 Sandbox.writeCleanScript("printf 'rm: Operation not permitted' >&2; exit 1")
-            if (state === "clean")
+            if (state === "clean" || state === "confirmation")
                 view.viewModel.cleanNowButtonTapped()
             else
                 view.viewModel.previewButtonTapped()
@@ -139,12 +139,93 @@ echo "Files cleaned: 12"
                 tryCompare(view.viewModel, "isLoading", true, 10000)
                 return view
             }
+            if (state === "confirmation")
+                return openCleanConfirmation(view)
+            if (state === "clean") {
+                tryCompare(view.viewModel, "isConfirming", true, 20000)
+                view.viewModel.confirmClean()
+            }
             tryCompare(view.viewModel, "isLoading", false, 20000)
             tryVerify(() => !findChild(view, "progressReveal").visible, 10000)
             if (state === "details") {
                 view.viewModel.toggleDetails()
                 tryCompare(findChild(view, "detailsList"), "progress", 1, 5000)
             }
+            return view
+        }
+
+        function openCleanConfirmation(view) {
+            tryCompare(view.viewModel, "isConfirming", true, 20000)
+            const popup = findChild(view, "confirmation")
+            tryCompare(popup, "opened", true, 5000)
+            // The alert lives in the window's overlay, not under the view.
+            return popup.contentItem.parent
+        }
+
+        // The real cleaner's preview of a few caches and the Trash, its details open with the
+        // user caches expanded; or, asked to keep one, that one kept and the details closed.
+        function openCleanPlan(keep) {
+            for (const folder of [".cache", ".local/share/Trash"])
+                Sandbox.removeAll(folder)
+            Sandbox.makeFile(".cache/photo-editor/render.bin", 40000)
+            Sandbox.makeFile(".cache/chat-app/blob.bin", 20000)
+            Sandbox.makeFile(".cache/thumbnails/normal/t1.png", 8000)
+            Sandbox.makeFile(".local/share/Trash/files/old.zip", 30000)
+            const service = Sandbox.makeRealMoleService()
+            tryCompare(service, "isChecking", false, 10000)
+            const view = createTemporaryObject(cleanComponent, root, { moleService: service })
+            view.viewModel.previewButtonTapped()
+            tryCompare(view.viewModel, "isLoading", false, 30000)
+            verify(view.viewModel.hasPlan)
+            view.viewModel.toggleDetails()
+            tryCompare(findChild(view, "detailsList"), "progress", 1, 5000)
+            const list = findChild(view, "planList")
+            tryVerify(() => list.count > 0)
+            for (let i = 0; i < list.count; ++i) {
+                if (list.itemAtIndex(i) && list.itemAtIndex(i).categoryId === "user-cache")
+                    view.viewModel.details.toggleExpanded(i)
+            }
+            tryVerify(() => list.count > 3)
+            if (keep) {
+                let row = null
+                tryVerify(() => {
+                    for (let i = 0; i < list.count && !row; ++i) {
+                        const each = list.itemAtIndex(i)
+                        if (each && each.path === "~/.cache/chat-app")
+                            row = each
+                    }
+                    return row !== null
+                })
+                view.viewModel.keepItem(row.index)
+                tryCompare(view.viewModel.keepList, "length", 1)
+                // The list closes again, so that the keep-list under it is on screen.
+                tryVerify(() => row.kept)
+                view.viewModel.toggleDetails()
+                tryCompare(findChild(view, "detailsList"), "progress", 0, 5000)
+            }
+            return view
+        }
+
+        function openCleanStopped() {
+            Sandbox.writeCleanScript(`
+if [ "$1" = --dry-run ]; then
+  echo "▶ User logs"; echo "  ✓ app.log (30 MB dry)"
+  echo "DRY RUN COMPLETE"; echo "Space that would be freed: 30 MB"; echo "Files cleaned: 1"
+  exit 0
+fi
+echo "▶ User logs"; echo "  ✓ app.log (30 MB)"
+while :; do sleep 0.02; done
+`)
+            const service = Sandbox.makeMoleService()
+            tryCompare(service, "isChecking", false, 10000)
+            const view = createTemporaryObject(cleanComponent, root, { moleService: service })
+            view.viewModel.cleanNowButtonTapped()
+            tryCompare(view.viewModel, "isConfirming", true, 20000)
+            view.viewModel.confirmClean()
+            tryCompare(view.viewModel, "statusText", "Cleaning app.log...", 20000)
+            view.viewModel.stopButtonTapped()
+            tryCompare(view.viewModel, "isLoading", false, 20000)
+            tryVerify(() => !findChild(view, "progressReveal").visible, 10000)
             return view
         }
 
@@ -263,7 +344,7 @@ echo "Files cleaned: 12"
                   found: [[heading, "Clean Your Mac"], [button, "Preview Clean (Dry Run)"],
                           [button, "Clean Now"]] },
                 { tag: "clean running", open: () => openClean("running"),
-                  found: [[text, "Previewing Clean"], [button, "Clean Now"]] },
+                  found: [[text, "Previewing Clean"], [button, "Clean Now"], [button, "Stop"]] },
                 { tag: "clean preview result", open: () => openClean("preview"),
                   found: [[text, "Preview Complete"], [text, "1.53GB"], [text, "12"],
                           [button, "Details"]],
@@ -271,7 +352,27 @@ echo "Files cleaned: 12"
                 { tag: "clean details open", open: () => openClean("details"),
                   found: [[text, "Preview Complete"], [button, "Details"]] },
                 { tag: "clean result", open: () => openClean("clean"),
-                  found: [[text, "Clean Complete"], [button, "Details"]] },
+                  found: [[text, "Clean Complete"], [button, "Details"]],
+                  absent: [[button, "Stop"], [button, "Delete"]] },
+                { tag: "clean confirmation", open: () => openClean("confirmation"),
+                  found: view => [[heading, findChild(view, "confirmationTitle").text],
+                                  [text, "This cannot be undone."], [button, "Cancel"],
+                                  [button, "Delete"]] },
+                { tag: "clean details from the plan", open: () => openCleanPlan(false),
+                  found: [[Accessible.CheckBox, "User caches"], [Accessible.CheckBox, "Trash"],
+                          [Accessible.CheckBox, "Thumbnails"],
+                          [button, "Hide items of User caches"], [button, "Show items of Trash"],
+                          [text, "~/.cache/photo-editor"], [button, "Always keep"]],
+                  absent: [[heading, "Always kept"]] },
+                { tag: "clean keep-list", open: () => openCleanPlan(true),
+                  found: [[heading, "Always kept"], [text, "~/.cache/chat-app"],
+                          [button, "Remove ~/.cache/chat-app"]],
+                  absent: [[button, "Always keep"]] },
+                { tag: "clean stopped", open: openCleanStopped,
+                  found: [[text, "Clean Stopped"],
+                          [text, "Stopped before the end: the figures cover what was removed until then"],
+                          [button, "Details"]],
+                  absent: [[button, "Stop"]] },
                 { tag: "clean error", open: () => openClean("error"),
                   found: [[text, "Command failed: rm: Operation not permitted"],
                           [button, "Clean Now"]],
@@ -413,6 +514,36 @@ echo "Files cleaned: 12"
             Sandbox.recordLegalLinks()
             verify(Sandbox.doAccessibleAction(onboarding, Accessible.Link, "privacy policy", "press"))
             compare(Sandbox.openedLegalLinks().length, 1)
+        }
+
+        // The Clean tab's choices as a screen reader makes them: a category's box toggles, its row
+        // opens, an item is kept, and the alert's Cancel deletes nothing.
+        function test_cleanActions() {
+            const view = openCleanPlan(false)
+            const lines = () => Sandbox.accessibleTree(view).map(line => line.trim())
+            verify(lines().indexOf("CheckBox \"Thumbnails\" [checked]") >= 0, tree(view))
+            verify(lines().indexOf("CheckBox \"Trash\" [unchecked]") >= 0, tree(view))
+            const items = view.viewModel.itemsCleaned
+            verify(Sandbox.doAccessibleAction(view, Accessible.CheckBox, "Thumbnails", "toggle"))
+            tryVerify(() => lines().indexOf("CheckBox \"Thumbnails\" [unchecked]") >= 0)
+            compare(view.viewModel.itemsCleaned, items - 1)
+            verify(Sandbox.doAccessibleAction(view, Accessible.CheckBox, "Trash", "press"))
+            tryVerify(() => lines().indexOf("CheckBox \"Trash\" [checked]") >= 0)
+
+            verify(Sandbox.doAccessibleAction(view, Accessible.Button, "Show items of Trash", "press"))
+            verify(eventually(() => Sandbox.hasAccessible(view, Accessible.Button,
+                                                          "Hide items of Trash")), tree(view))
+            verify(eventually(() => Sandbox.hasAccessible(view, Accessible.StaticText,
+                                                          "~/.local/share/Trash/files/old.zip")),
+                   tree(view))
+
+            verify(Sandbox.doAccessibleAction(view, Accessible.Button, "Clean Now", "press"))
+            tryCompare(findChild(view, "confirmation"), "opened", true, 5000)
+            verify(Sandbox.doAccessibleAction(view, Accessible.Button, "Cancel", "press"))
+            tryCompare(findChild(view, "confirmation"), "visible", false, 5000)
+            compare(view.viewModel.isConfirming, false)
+            verify(Sandbox.exists(".local/share/Trash/files/old.zip"))
+            verify(Sandbox.exists(".cache/thumbnails/normal/t1.png"))
         }
 
         // Qt 6.4 does not tell a screen reader that a control is disabled (no state for it), so

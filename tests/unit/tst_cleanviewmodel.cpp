@@ -512,7 +512,7 @@ void tst_cleanviewmodel::cleanNowWithoutAPreviewPreviewsThenAsks()
     // The question is about the preview now shown, and nothing has been cleaned yet.
     QVERIFY(m_model->isDryRun());
     QVERIFY(m_model->hasPlan());
-    QCOMPARE(m_model->confirmationTitle(), QStringLiteral("Permanently delete 4.7 MB in 3 items?"));
+    QCOMPARE(m_model->confirmationTitle(), QStringLiteral("Permanently delete 4.5 MB in 3 items?"));
     QCOMPARE(m_model->confirmationCategories(), QStringLiteral("User caches, Thumbnails"));
     QTest::qWait(100);
     QCOMPARE(runs(), QByteArray("--dry-run\n"));
@@ -557,19 +557,19 @@ void tst_cleanviewmodel::selectionDecidesTheFiguresAndTheClean_data()
 
     QTest::newRow("as it starts: everything but the Trash")
         << QVariantMap{} << QStringList{"user-cache", "thumbnails"} << "4.5MB" << 6
-        << "Permanently delete 4.7 MB in 3 items?"
+        << "Permanently delete 4.5 MB in 3 items?"
         << "User caches, Thumbnails";
     QTest::newRow("thumbnails left out")
         << QVariantMap{{"thumbnails", false}} << QStringList{"user-cache"} << "4.0MB" << 3
-        << "Permanently delete 4.2 MB in 2 items?"
+        << "Permanently delete 4.0 MB in 2 items?"
         << "User caches";
     QTest::newRow("the Trash chosen")
         << QVariantMap{{"trash", true}} << QStringList{"user-cache", "thumbnails", "trash"}
-        << "18.5MB" << 7 << "Permanently delete 19.4 MB in 4 items?"
+        << "18.5MB" << 7 << "Permanently delete 18.5 MB in 4 items?"
         << "User caches, Thumbnails, Trash";
     QTest::newRow("only the Trash")
         << QVariantMap{{"trash", true}, {"user-cache", false}, {"thumbnails", false}}
-        << QStringList{"trash"} << "14.0MB" << 1 << "Permanently delete 14.7 MB in 1 item?"
+        << QStringList{"trash"} << "14.0MB" << 1 << "Permanently delete 14.0 MB in 1 item?"
         << "Trash";
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -272,8 +273,10 @@ void tst_journey::previewShowsTheRealNumbers()
 {
     QVERIFY(press(QAccessible::Button, "Preview Clean (Dry Run)"));
     QVERIFY(waitFor(QAccessible::StaticText, "Preview Complete"));
-    QVERIFY(find(QAccessible::StaticText, "5.5MB"));
-    QVERIFY(find(QAccessible::StaticText, "4"));
+    // The figures are those of what a clean would take: the caches, not the Trash, which stays
+    // unchosen until someone chooses it.
+    QVERIFY(find(QAccessible::StaticText, "4.5MB"));
+    QVERIFY(find(QAccessible::StaticText, "3"));
     screenshot("clean-preview");
     expectEveryControlNamed();
     for (const QString &path : m_cacheFixture)
@@ -286,9 +289,23 @@ void tst_journey::cleanNowRemovesExactlyTheCaches()
     for (const QString &path : m_cacheFixture)
         QVERIFY2(before.removeOne(path), qPrintable(path));
 
+    // Clean Now asks first, with the total of the shown choice; nothing goes before the answer.
     QVERIFY(press(QAccessible::Button, "Clean Now"));
+    QVERIFY(waitFor(QAccessible::Button, "Delete"));
+    const QStringList shown = AccessibilityAudit::describe(m_session->window());
+    static const QRegularExpression title(
+        R"(^\s*Heading "Permanently delete \S+ \S+ in 2 items\?"$)");
+    QVERIFY2(!shown.filter(title).isEmpty(), qPrintable(shown.join('\n')));
+    QVERIFY(find(QAccessible::StaticText, "This cannot be undone."));
+    screenshot("clean-confirm");
+    expectEveryControlNamed();
+    for (const QString &path : m_cacheFixture)
+        QVERIFY2(QFile::exists(home(path)), qPrintable(path));
+
+    QVERIFY(press(QAccessible::Button, "Delete"));
     QVERIFY(waitFor(QAccessible::StaticText, "Clean Complete"));
-    QVERIFY(find(QAccessible::StaticText, "4.5MB"));
+    // The card slides in as the progress card leaves: its figures come on screen a moment later.
+    QVERIFY(waitFor(QAccessible::StaticText, "4.5MB"));
     screenshot("clean-done");
 
     QStringList after = filesBelow(m_home->path());
