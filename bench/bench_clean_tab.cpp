@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -45,13 +44,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
 };
-
-long peakKilobytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 } // namespace
 
@@ -97,6 +89,6 @@ int main(int argc, char *argv[])
     std::printf("longest main-thread stall, opening the category: %lld ms\n",
                 qlonglong(expandStall));
     std::printf("building the details list alone: %lld ms\n", qlonglong(listingMs));
-    std::printf("peak resident memory: %.1f MB\n", peakKilobytes() / 1e3);
+    std::printf("peak resident memory: %.1f MB\n", BenchSupport::peakKilobytes() / 1e3);
     return 0;
 }

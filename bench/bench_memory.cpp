@@ -13,18 +13,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
-
-namespace {
-
-long peakKilobytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -38,9 +26,9 @@ int main(int argc, char *argv[])
     profile.resourcesDir = dir.path();
 
     MoleService service(profile);
-    const long before = peakKilobytes();
+    const long before = BenchSupport::peakKilobytes();
     const auto result = QCoro::waitFor(service.cleanDryRun());
-    const long after = peakKilobytes();
+    const long after = BenchSupport::peakKilobytes();
     if (!result) {
         std::fprintf(stderr, "run failed: %s\n", qPrintable(result.error().description));
         return 1;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
 
 namespace BenchSupport {
 
@@ -23,6 +24,14 @@ inline double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// This process's peak resident memory so far, in kilobytes.
+inline long peakKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // A stand-in cleaner in folder whose preview lists items small thumbnails: the output and the
