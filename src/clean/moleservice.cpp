@@ -370,7 +370,46 @@ QString MoleService::appSize(const QString &path) const
 
 QCoro::Task<std::expected<void, Error>> MoleService::uninstallApp(QString appName)
 {
-    return Uninstaller::uninstallApp(m_profile, std::move(appName));
+    const PlatformProfile profile = m_profile;
+    const QString expectedPath =
+        profile.applicationsFolder + QLatin1Char('/') + appName + profile.bundleSuffix;
+    if (!Uninstaller::isAcceptableName(appName)) {
+        Diagnostics::log(QStringLiteral("❌ Refused app name: ") + appName);
+        co_return std::unexpected<Error>(
+            MoleError::commandFailed(QStringLiteral("Invalid app name: ") + appName));
+    }
+    // Only an app the inventory lists can be uninstalled; the one in the applications folder
+    // comes first when several carry the name.
+    QFuture<AppInfoList> listing =
+        QtConcurrent::run([profile] { return AppInventory::listInstalledApps(profile); });
+    const AppInfoList apps = co_await listing;
+    std::optional<AppInfo> target;
+    for (const AppInfo &app : apps) {
+        if (app.name != appName)
+            continue;
+        if (!target || app.path == expectedPath)
+            target = app;
+    }
+    if (!target) {
+        Diagnostics::log(QStringLiteral("🗑️  Attempting to uninstall: ") + expectedPath);
+        Diagnostics::log(QStringLiteral("❌ App not found at path: ") + expectedPath);
+        co_return std::unexpected<Error>(
+            MoleError::commandFailed(QStringLiteral("App not found at ") + expectedPath));
+    }
+    QStringList leftovers;
+    for (const Leftover &leftover : target->leftovers)
+        leftovers << leftover.path;
+    const std::expected<UninstallOutcome, Error> outcome =
+        co_await Uninstaller::uninstall(profile, *target, leftovers);
+    if (!outcome)
+        co_return std::unexpected(outcome.error());
+    co_return std::expected<void, Error>();
+}
+
+QCoro::Task<std::expected<UninstallOutcome, Error>> MoleService::uninstall(AppInfo app,
+                                                                           QStringList leftovers)
+{
+    return Uninstaller::uninstall(m_profile, std::move(app), std::move(leftovers));
 }
 
 QCoro::Task<std::expected<void, Error>> MoleService::uninstallWithAdminPrivileges(QString appPath)

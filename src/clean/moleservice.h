@@ -6,6 +6,7 @@
 #include "commandrunner.h"
 #include "error.h"
 #include "platformprofile.h"
+#include "uninstaller.h"
 
 #include <QObject>
 #include <QSet>
@@ -75,8 +76,12 @@ public:
     QCoro::Task<AppInfoList> listInstalledApps();
     // One bundle's size as text ("345 KB", "Unknown"). Blocking: not for the main thread.
     QString appSize(const QString &path) const;
-    // Removes the named bundle, asking for administrator rights when plain deletion is refused.
+    // Uninstalls the listed app of that name with all its leftovers (see uninstall()).
     QCoro::Task<std::expected<void, Error>> uninstallApp(QString appName);
+    // Uninstalls a listed app: the app to the Trash (or through its own tool), then the chosen
+    // leftovers to the Trash.
+    QCoro::Task<std::expected<UninstallOutcome, Error>> uninstall(AppInfo app,
+                                                                  QStringList leftovers);
     QCoro::Task<std::expected<void, Error>> uninstallWithAdminPrivileges(QString appPath);
 
 signals:

@@ -1,11 +1,13 @@
 // Runs the command line's preview or clean on the cleaning service and prints what it found.
 #include "cleancommand.h"
 
+#include "appscommand.h"
 #include "bytecountformatter.h"
 #include "diagnostics.h"
 #include "moleerror.h"
 #include "moleservice.h"
 #include "planjson.h"
+#include "terminal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,11 +23,19 @@
 namespace CleanCommand {
 namespace {
 
+using Terminal::confirm;
+using Terminal::printTo;
+
 const char usage[] = R"(Usage: quenvale-cli <command> [options]
 
 Commands:
   preview      list what a clean would remove; deletes nothing
   clean        preview, show what will go and ask, then remove exactly that
+  apps         list the installed apps with their sizes and associated files
+  uninstall ID...
+               uninstall the apps with these ids (from "apps"): each app and its
+               associated files go to the Trash (Flatpaks and snaps through their
+               own tools); asks first unless --yes
 
 Options:
   --json          print the result as JSON on standard output; a failure prints
@@ -35,7 +45,8 @@ Options:
   --only ID,...   clean: only these categories (the Trash is cleaned only when named
                   here, or selected in a plan)
   --skip ID,...   clean: leave these categories alone
-  --yes           clean without asking (needed when standard input is not a terminal)
+  --yes           clean or uninstall without asking (needed when standard input is not
+                  a terminal)
   --verbose       write the engine's diagnostic lines to standard error
   --help          show this text
   --version       show the version
@@ -43,13 +54,6 @@ Options:
 Category ids: user-cache, thumbnails, trash, dev-pip, dev-npm, dev-yarn, dev-go, dev-cargo,
 browser-firefox, browser-chromium, browser-chrome, old-logs (a preview lists the ones it found).
 )";
-
-void printTo(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 // Shows the engine's status on standard error: one line rewritten in place on a terminal, plain
 // lines otherwise. A run can produce a status per file, so at most ten a second are written.
@@ -80,14 +84,6 @@ private:
     bool m_shown = false;
     QElapsedTimer m_clock;
 };
-
-bool confirm(const QString &question)
-{
-    printTo(stderr, question + QStringLiteral(" Continue? [y/N] "));
-    QTextStream input(stdin);
-    const QString answer = input.readLine().trimmed().toLower();
-    return answer == QLatin1String("y") || answer == QLatin1String("yes");
-}
 
 QString categoryLines(const CleanPlan &plan)
 {
@@ -152,17 +148,9 @@ CleanPlan chosenPart(CleanPlan plan, const Options &options)
 
 namespace {
 
-// With --json the failure is a JSON object on standard output; a script reads it there.
 int fail(const Options &options, const QString &message, int status)
 {
-    if (options.json) {
-        const QJsonObject error{{QStringLiteral("error"), message}};
-        printTo(stdout, QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact)) +
-                            QLatin1Char('\n'));
-    } else {
-        printTo(stderr, message + QLatin1Char('\n'));
-    }
-    return status;
+    return Terminal::fail(options.json, message, status);
 }
 
 std::expected<Options, QString> parseOptions(QStringList arguments)
@@ -219,6 +207,13 @@ QCoro::Task<int> run(QStringList arguments)
         printTo(stdout,
                 QStringLiteral("quenvale-cli %1\n").arg(QCoreApplication::applicationVersion()));
         co_return 0;
+    }
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-')))
+            continue;
+        if (argument == QLatin1String("apps") || argument == QLatin1String("uninstall"))
+            co_return co_await AppsCommand::run(arguments);
+        break;
     }
     const std::expected<Options, QString> parsed = parseOptions(arguments);
     if (!parsed) {

@@ -43,6 +43,16 @@ QString home()
     return QDir::homePath();
 }
 
+// An XDG base folder: the variable when it holds an absolute path (the standard ignores any
+// other), else its default under home.
+QString xdgFolder(const char *variable, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return home() + fallback;
+}
+
 } // namespace
 
 PlatformProfile PlatformProfile::forMacOS()
@@ -59,6 +69,10 @@ PlatformProfile PlatformProfile::forMacOS()
     p.fullDiskAccessProbe = QStringLiteral("/Library/Application Support");
     p.settingsDeepLink =
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+    p.bundleRoots = {QStringLiteral("/Applications"), home() + "/Applications"};
+    p.leftoverStyle = LeftoverStyle::MacLibrary;
+    p.homeDir = home();
+    p.libraryDir = home() + "/Library";
     return p;
 }
 
@@ -73,6 +87,19 @@ PlatformProfile PlatformProfile::forLinux()
     p.temporaryMarkers = {QStringLiteral("/media/"), QStringLiteral("/run/media/")};
     p.privilegedDeletion = PrivilegedDeletion::PolicyKit;
     p.privilegedTool = QStringLiteral("/usr/bin/pkexec");
+    p.homeDir = home();
+    p.configHome = xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+    p.dataHome = xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    p.cacheHome = xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+    p.stateHome = xdgFolder("XDG_STATE_HOME", QStringLiteral("/.local/state"));
+    p.appImageRoots = {home() + "/Applications", home() + "/AppImages", home() + "/.local/bin"};
+    p.desktopEntriesDir = p.dataHome + "/applications";
+    p.userFlatpakDir = p.dataHome + "/flatpak";
+    p.systemFlatpakDir = QStringLiteral("/var/lib/flatpak");
+    p.snapRoot = QStringLiteral("/snap");
+    p.snapDesktopDir = QStringLiteral("/var/lib/snapd/desktop/applications");
+    p.snapPackagesDir = QStringLiteral("/var/lib/snapd/snaps");
+    p.leftoverStyle = LeftoverStyle::Xdg;
     return p;
 }
 

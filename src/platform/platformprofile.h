@@ -13,6 +13,38 @@ struct PlatformProfile {
     QString bundleSuffix;
     bool bundlesAreDirectories = false;
 
+    // Where the Uninstall tool looks for apps, per kind. Empty lists and folders mean the kind
+    // does not exist on this platform. Tests point every one of them into a fixture.
+    // macOS bundles: these folders, top level and one folder down.
+    QStringList bundleRoots;
+    // AppImages: these folders and two levels of subfolders, the suffix in any letter case.
+    QStringList appImageRoots;
+    // Desktop entries the user's desktop shows ($XDG_DATA_HOME/applications); AppImage tools
+    // write theirs here.
+    QString desktopEntriesDir;
+    // Flatpak installations: the per-user one ($XDG_DATA_HOME/flatpak) and the system one.
+    QString userFlatpakDir;
+    QString systemFlatpakDir;
+    // Snap: the mounted snaps (/snap), their desktop entries, the downloaded packages.
+    QString snapRoot;
+    QString snapDesktopDir;
+    QString snapPackagesDir;
+    // The tools that remove what cannot be moved to the Trash; looked up on PATH when not
+    // absolute.
+    QString flatpakTool = QStringLiteral("flatpak");
+    QString snapTool = QStringLiteral("snap");
+
+    // Where apps leave files behind. The home folder, the macOS ~/Library, and the XDG base
+    // folders (the variables' values, else their defaults under home).
+    enum class LeftoverStyle { MacLibrary, Xdg };
+    LeftoverStyle leftoverStyle = LeftoverStyle::Xdg;
+    QString homeDir;
+    QString libraryDir;
+    QString configHome;
+    QString dataHome;
+    QString cacheHome;
+    QString stateHome;
+
     // The bundle this process runs from; empty when there is none (no move offer then).
     QString runningBundle;
     // A bundle is in a temporary place when its path starts with one of these folders (a plain

@@ -116,6 +116,24 @@ inline PlatformProfile fixtureProfile(const QString &root)
     PlatformProfile profile = profileWithResources(root + "/resources");
     profile.applicationsFolder = root + "/Applications";
     profile.privilegedTool = root + "/no-privileged-tool";
+    // Every place the Uninstall tool looks sits in root too: the system's own Flatpak and Snap
+    // folders would make a listing depend on the machine.
+    profile.appImageRoots = {profile.applicationsFolder};
+    profile.systemFlatpakDir = root + "/var/lib/flatpak";
+    profile.snapRoot = root + "/snap";
+    profile.snapDesktopDir = root + "/var/lib/snapd/desktop/applications";
+    profile.snapPackagesDir = root + "/var/lib/snapd/snaps";
+    profile.flatpakTool = root + "/no-flatpak-tool";
+    profile.snapTool = root + "/no-snap-tool";
+    // The home the leftovers and the Trash belong to is root as well.
+    profile.homeDir = root;
+    profile.configHome = root + "/.config";
+    profile.dataHome = root + "/.local/share";
+    profile.cacheHome = root + "/.cache";
+    profile.stateHome = root + "/.local/state";
+    profile.desktopEntriesDir = profile.dataHome + "/applications";
+    profile.userFlatpakDir = profile.dataHome + "/flatpak";
+    profile.libraryDir = root + "/Library";
     return profile;
 }
 

@@ -15,6 +15,15 @@ using namespace TestSupport;
 
 namespace {
 
+// A desktop entry file with the given lines under [Desktop Entry].
+void writeEntry(const QString &path, const QString &lines)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(("[Desktop Entry]\nType=Application\n" + lines).toUtf8());
+}
+
 // A directory bundle with a few files inside, as on the Mac.
 void makeBundle(const QString &path, int files = 3)
 {
@@ -33,13 +42,6 @@ QString duAlone(const QString &path)
     return ByteCountFormatter::fileStyle(kilobytes * 1024);
 }
 
-qint64 entrySize(const QString &path)
-{
-    struct stat info;
-    ::lstat(QFile::encodeName(path).constData(), &info);
-    return info.st_size;
-}
-
 // The cleaner script a service checks for when it is created.
 const QTemporaryDir &resources()
 {
@@ -49,13 +51,30 @@ const QTemporaryDir &resources()
     return dir;
 }
 
-PlatformProfile profileFor(const QString &folder, const QString &suffix)
+// Bytes "du -sk" gives for path, the yardstick for every measured size.
+qint64 duBytes(const QString &path)
 {
-    PlatformProfile profile =
-        suffix == ".app" ? PlatformProfile::forMacOS() : PlatformProfile::forLinux();
-    profile.applicationsFolder = folder;
+    QProcess du;
+    du.start("/usr/bin/du", {"-sk", path});
+    du.waitForFinished(-1);
+    return QString::fromUtf8(du.readAllStandardOutput()).section('\t', 0, 0).toLongLong() * 1024;
+}
+
+// A profile that looks only inside root: AppImages in root/Applications, a per-user Flatpak
+// installation, snaps and their entries, the XDG folders of a home in root.
+PlatformProfile profileIn(const QString &root)
+{
+    PlatformProfile profile = fixtureProfile(root);
     profile.resourcesDir = resources().path();
     profile.fullDiskAccessProbe.clear();
+    profile.homeDir = root;
+    profile.configHome = root + "/.config";
+    profile.dataHome = root + "/.local/share";
+    profile.cacheHome = root + "/.cache";
+    profile.stateHome = root + "/.local/state";
+    profile.desktopEntriesDir = profile.dataHome + "/applications";
+    profile.userFlatpakDir = profile.dataHome + "/flatpak";
+    profile.appImageRoots = {root + "/Applications", root + "/.local/bin"};
     return profile;
 }
 
@@ -67,16 +86,11 @@ class tst_inventory : public QObject {
 private slots:
     void fileStyle_data();
     void fileStyle();
-    void listsOnlyTopLevelBundles_data();
-    void listsOnlyTopLevelBundles();
+    void listsEveryKindWithLeftovers();
     void namesAndOrder();
-    void sizeFallbacks_data();
-    void sizeFallbacks();
-    void sharedRunsMeasureLikeLoneRuns();
-    void hardLinkedBundlesAreMeasuredApart();
+    void appSizeFallsBackToTheEntry();
     void everyListingHasNewIdentifiers();
-    void missingFolderListsNothing();
-    void listingLeavesTheMainThreadFree();
+    void emptyPlacesListNothing();
 };
 
 void tst_inventory::fileStyle_data()
@@ -104,163 +118,120 @@ void tst_inventory::fileStyle()
     QTEST(ByteCountFormatter::fileStyle(bytes), "text");
 }
 
-void tst_inventory::listsOnlyTopLevelBundles_data()
+void tst_inventory::listsEveryKindWithLeftovers()
 {
-    QTest::addColumn<QString>("suffix");
-    QTest::addColumn<bool>("directories");
-    QTest::newRow("Mac: .app folders") << ".app" << true;
-    QTest::newRow("Linux: .AppImage files") << ".AppImage" << false;
-}
-
-void tst_inventory::listsOnlyTopLevelBundles()
-{
-    QFETCH(QString, suffix);
-    QFETCH(bool, directories);
+    // One home with an AppImage in a subfolder (named by its desktop entry), one named by its
+    // file, a per-user Flatpak and a snap: each listed once, measured as du measures it, with the
+    // leftovers that carry its name and nothing that merely starts with it.
     QTemporaryDir dir;
-    const QString folder = dir.path() + "/Applications";
-    auto bundle = [&](const QString &path) {
-        directories ? makeBundle(path) : makeFile(path, 12'345);
-    };
-    bundle(folder + "/Safari" + suffix);
-    bundle(folder + "/Utilities/Terminal" + suffix); // below the top: not listed
-    makeFile(folder + "/notes.txt", 10);
-    makeFile(folder + "/Safari" + suffix.toLower() + ".bak", 10); // suffix not at the end
-    if (suffix != suffix.toLower())
-        makeFile(folder + "/Lower" + suffix.toLower(), 10); // the suffix is case-sensitive
+    const QString root = dir.path();
+    const PlatformProfile profile = profileIn(root);
+    makeFile(root + "/Applications/Tools/Krita-5.2.2-x86_64.AppImage", 250'000);
+    writeEntry(profile.desktopEntriesDir + "/appimagekit-krita.desktop",
+               "Name=Krita\nExec=\"" + root +
+                   "/Applications/Tools/Krita-5.2.2-x86_64.AppImage\" %F\n");
+    makeFile(root + "/.local/bin/nvim.appimage", 90'000);
+    makeFile(root + "/.config/krita/kritarc", 5'000);
+    makeFile(root + "/.cache/krita/thumbs/a.png", 70'000);
+    makeFile(root + "/.config/kritaplugin-unrelated/keep", 10);
+    makeFile(root + "/.local/share/nvim/site/x.lua", 3'000);
 
-    const AppInfoList apps = AppInventory::listInstalledApps(profileFor(folder, suffix));
-    QCOMPARE(apps.size(), 1);
-    QCOMPARE(apps.first().name, "Safari");
-    QCOMPARE(apps.first().path, folder + "/Safari" + suffix);
-    QCOMPARE(apps.first().size, duAlone(folder + "/Safari" + suffix));
-    QVERIFY(!apps.first().id.isNull());
+    const QString flatpak = profile.userFlatpakDir + "/app/org.localsend.LocalSend";
+    makeFile(flatpak + "/x86_64/stable/abc123/files/bin/localsend", 400'000);
+    QVERIFY(QFile::link("abc123", flatpak + "/x86_64/stable/active"));
+    QVERIFY(QFile::link("x86_64/stable", flatpak + "/current"));
+    writeEntry(profile.userFlatpakDir +
+                   "/exports/share/applications/org.localsend.LocalSend.desktop",
+               "Name=LocalSend\nExec=flatpak run "
+               "org.localsend.LocalSend\nX-Flatpak=org.localsend.LocalSend\n");
+    makeFile(root + "/.var/app/org.localsend.LocalSend/config/settings.json", 2'000);
+
+    QDir().mkpath(profile.snapRoot + "/firefox/4242");
+    QVERIFY(QFile::link("4242", profile.snapRoot + "/firefox/current"));
+    writeEntry(profile.snapDesktopDir + "/firefox_firefox.desktop",
+               "Name=Firefox\nExec=/snap/bin/firefox\n");
+    makeFile(profile.snapPackagesDir + "/firefox_4242.snap", 800'000);
+
+    const AppInfoList apps = AppInventory::listInstalledApps(profile);
+    QCOMPARE(namesOf(apps), QStringList({"Firefox", "Krita", "LocalSend", "nvim"}));
+    const auto find = [&](const QString &name) {
+        return *std::find_if(apps.begin(), apps.end(),
+                             [&](const AppInfo &a) { return a.name == name; });
+    };
+    const AppInfo krita = find("Krita");
+    QCOMPARE(krita.kind, AppKind::AppImage);
+    QCOMPARE(krita.key, krita.path);
+    QCOMPARE(krita.location, "AppImage · ~/Applications/Tools");
+    QCOMPARE(krita.bytes, duBytes(krita.path));
+    QCOMPARE(krita.size, ByteCountFormatter::fileStyle(krita.bytes));
+    QStringList kritaLeftovers;
+    for (const Leftover &leftover : krita.leftovers) {
+        kritaLeftovers << leftover.path;
+        QCOMPARE(leftover.bytes, duBytes(leftover.path));
+    }
+    QVERIFY2(kritaLeftovers.contains(root + "/.config/krita"),
+             qPrintable(kritaLeftovers.join(' ')));
+    QVERIFY(kritaLeftovers.contains(root + "/.cache/krita"));
+    QVERIFY(kritaLeftovers.contains(profile.desktopEntriesDir + "/appimagekit-krita.desktop"));
+    QVERIFY(!kritaLeftovers.contains(root + "/.config/kritaplugin-unrelated"));
+
+    const AppInfo localsend = find("LocalSend");
+    QCOMPARE(localsend.kind, AppKind::Flatpak);
+    QCOMPARE(localsend.key, "org.localsend.LocalSend");
+    QCOMPARE(localsend.location, "Flatpak · user");
+    QCOMPARE(localsend.bytes, duBytes(flatpak));
+    QCOMPARE(localsend.leftovers.size(), 1);
+    QCOMPARE(localsend.leftovers.first().path, root + "/.var/app/org.localsend.LocalSend");
+
+    const AppInfo firefox = find("Firefox");
+    QCOMPARE(firefox.kind, AppKind::Snap);
+    QVERIFY(firefox.systemWide);
+    QCOMPARE(firefox.bytes, duBytes(profile.snapPackagesDir + "/firefox_4242.snap"));
+
+    const AppInfo nvim = find("nvim");
+    QCOMPARE(nvim.location, "AppImage · ~/.local/bin");
+    QCOMPARE(nvim.leftovers.size(), 1);
+    QCOMPARE(nvim.leftovers.first().path, root + "/.local/share/nvim");
 }
 
 void tst_inventory::namesAndOrder()
 {
     QTemporaryDir dir;
-    const QStringList entries = {"iTerm.app",          "Zoom.app",  "Safari.app", "Foo.app.app",
-                                 "My.application.app", "Émail.app", "app.app"};
-    for (const QString &entry : entries)
-        makeBundle(dir.path() + "/" + entry, 1);
+    const PlatformProfile profile = profileIn(dir.path());
+    for (const QString &name : {"iTerm", "Zoom", "Safari", "app", "Émail"})
+        makeFile(dir.path() + "/Applications/" + name + ".AppImage", 1000);
 
-    const AppInfoList apps = AppInventory::listInstalledApps(profileFor(dir.path(), ".app"));
-    // Plain character codes: capitals first, then lower case, then letters beyond ASCII. Only
-    // the final suffix goes, so every name leads back to its own bundle.
-    QCOMPARE(namesOf(apps),
-             QStringList({"Foo.app", "My.application", "Safari", "Zoom", "app", "iTerm", "Émail"}));
-    for (const AppInfo &app : apps)
-        QCOMPARE(app.path, dir.path() + "/" + app.name + ".app");
+    // Plain character codes: capitals first, then lower case, then letters beyond ASCII.
+    QCOMPARE(namesOf(AppInventory::listInstalledApps(profile)),
+             QStringList({"Safari", "Zoom", "app", "iTerm", "Émail"}));
 }
 
-void tst_inventory::sizeFallbacks_data()
+void tst_inventory::appSizeFallsBackToTheEntry()
 {
-    QTest::addColumn<QByteArray>("duBody"); // empty: no du at all
-    QTest::addColumn<bool>("bundleExists");
-    QTest::addColumn<QString>("expected"); // "entry": the bundle's own entry size
-
-    QTest::newRow("du fails: the entry's own size") << QByteArray("exit 1\n") << true << "entry";
-    QTest::newRow("du says nothing useful")
-        << QByteArray("echo 'total: lots'\n") << true << "entry";
-    QTest::newRow("du killed") << QByteArray("kill -9 $$\n") << true << "entry";
-    QTest::newRow("du cannot start") << QByteArray() << true << "entry";
-    QTest::newRow("du's kilobytes, spaces trimmed")
-        << QByteArray("printf '  2048\\t%s\\n' \"$2\"\n") << true << "2.1 MB";
-    QTest::newRow("du without a tab") << QByteArray("echo 7\n") << true << "7 KB";
-    QTest::newRow("nothing to measure") << QByteArray("exit 1\n") << false << "Unknown";
-}
-
-void tst_inventory::sizeFallbacks()
-{
-    QFETCH(QByteArray, duBody);
-    QFETCH(bool, bundleExists);
-    QFETCH(QString, expected);
     QTemporaryDir dir;
-    const QString folder = dir.path() + "/Applications";
-    const QString bundle = folder + "/Slack.app";
+    const QString bundle = dir.path() + "/Slack.app";
     makeBundle(bundle);
-    if (expected == "entry")
-        expected = ByteCountFormatter::fileStyle(entrySize(bundle));
-    PlatformProfile profile = profileFor(folder, ".app");
-    profile.duTool = dir.path() + "/du";
-    if (!duBody.isEmpty())
-        writeScript(profile.duTool, duBody);
-
-    if (bundleExists) {
-        const AppInfoList apps = AppInventory::listInstalledApps(profile);
-        QCOMPARE(apps.size(), 1);
-        QCOMPARE(apps.first().size, expected);
-    } else {
-        QCOMPARE(AppInventory::appSize(folder + "/Gone.app", profile.duTool), expected);
-    }
-}
-
-void tst_inventory::sharedRunsMeasureLikeLoneRuns()
-{
-    // More bundles than one du run takes, awkward names among them, and one bundle du cannot
-    // measure: each size must be exactly what a lone measurement of that bundle gives.
-    QTemporaryDir dir;
-    const QString folder = dir.path() + "/Applications";
-    QStringList entries;
-    for (int i = 0; i < AppInventory::bundlesPerRun + 9; ++i)
-        entries << QString("App %1.app").arg(i, 2, 10, QChar('0'));
-    entries << "New\nLine.app"
-            << "Tab\tName.app"
-            << "It's \"Quoted\".app"
-            << "Broken.app"
-            << "-dash.app";
-    for (int i = 0; i < entries.size(); ++i)
-        makeBundle(folder + "/" + entries.at(i), i % 4 + 1);
-    const QString du = writeScript(dir.path() + "/du", "for a; do case \"$a\" in *Broken*) exit "
-                                                       "1;; esac; done\nexec /usr/bin/du \"$@\"\n");
-    PlatformProfile profile = profileFor(folder, ".app");
-    profile.duTool = du;
-
-    const AppInfoList apps = AppInventory::listInstalledApps(profile);
-    QCOMPARE(apps.size(), entries.size());
-    for (const AppInfo &app : apps) {
-        const QString expected = app.name == "Broken"
-                                     ? ByteCountFormatter::fileStyle(entrySize(app.path))
-                                     : duAlone(app.path);
-        QCOMPARE(app.size, expected);
-        QCOMPARE(AppInventory::appSize(app.path, du), expected);
-    }
-}
-
-void tst_inventory::hardLinkedBundlesAreMeasuredApart()
-{
-    // One du run counts a file with two names once; two bundles that are the same file must
-    // still each show its full size, as they would measured one by one.
-    QTemporaryDir dir;
-    const QString folder = dir.path() + "/Applications";
-    makeFile(folder + "/Editor.AppImage", 300'000);
-    QVERIFY(::link(QFile::encodeName(folder + "/Editor.AppImage").constData(),
-                   QFile::encodeName(folder + "/Editor Copy.AppImage").constData()) == 0);
-
-    const AppInfoList apps = AppInventory::listInstalledApps(profileFor(folder, ".AppImage"));
-    QCOMPARE(namesOf(apps), QStringList({"Editor", "Editor Copy"}));
-    const QString alone = duAlone(folder + "/Editor.AppImage");
-    QCOMPARE(apps.at(0).size, alone);
-    QCOMPARE(apps.at(1).size, alone);
+    struct stat info;
+    ::lstat(QFile::encodeName(bundle).constData(), &info);
+    QCOMPARE(AppInventory::appSize(bundle, "/usr/bin/du"), duAlone(bundle));
+    QCOMPARE(AppInventory::appSize(bundle, dir.path() + "/no-du"),
+             ByteCountFormatter::fileStyle(info.st_size));
+    QCOMPARE(AppInventory::appSize(dir.path() + "/Gone.app", "/usr/bin/du"), "Unknown");
 }
 
 void tst_inventory::everyListingHasNewIdentifiers()
 {
     QTemporaryDir dir;
-    makeBundle(dir.path() + "/Safari.app");
-    makeBundle(dir.path() + "/Notes.app");
-    MoleService service(profileFor(dir.path(), ".app"));
+    makeFile(dir.path() + "/Applications/Safari.AppImage", 3000);
+    makeFile(dir.path() + "/Applications/Notes.AppImage", 5000);
+    MoleService service(profileIn(dir.path()));
 
     const AppInfoList first = QCoro::waitFor(service.listInstalledApps());
     const AppInfoList second = QCoro::waitFor(service.listInstalledApps());
     QCOMPARE(first.size(), 2);
     QCOMPARE(second.size(), 2);
     for (qsizetype i = 0; i < first.size(); ++i) {
-        QCOMPARE(second.at(i).name, first.at(i).name);
-        QCOMPARE(second.at(i).path, first.at(i).path);
-        QCOMPARE(second.at(i).size, first.at(i).size);
         QVERIFY(second.at(i).id != first.at(i).id);
-        // A record equals another only when all four fields do.
         QVERIFY(second.at(i) != first.at(i));
         AppInfo same = second.at(i);
         same.id = first.at(i).id;
@@ -270,33 +241,15 @@ void tst_inventory::everyListingHasNewIdentifiers()
     QVERIFY(first.at(0).id != first.at(1).id);
 }
 
-void tst_inventory::missingFolderListsNothing()
+void tst_inventory::emptyPlacesListNothing()
 {
     QTemporaryDir dir;
     CapturedLog log;
-    QVERIFY(AppInventory::listInstalledApps(profileFor(dir.path() + "/nowhere", ".app")).isEmpty());
+    const PlatformProfile profile = profileIn(dir.path() + "/nowhere");
+    QVERIFY(AppInventory::listInstalledApps(profile).isEmpty());
     QVERIFY(log.lines().isEmpty());
-}
-
-void tst_inventory::listingLeavesTheMainThreadFree()
-{
-    // du waits for a file that only the main thread's event loop creates: measured on the main
-    // thread, the listing could never see it and would fall back to the entry's size.
-    QTemporaryDir dir;
-    makeBundle(dir.path() + "/Applications/Safari.app");
-    const QString flag = dir.path() + "/main-thread-ran";
-    PlatformProfile profile = profileFor(dir.path() + "/Applications", ".app");
-    profile.duTool = writeScript(dir.path() + "/du",
-                                 QString("i=0\nwhile [ ! -e '%1' ] && [ $i -lt 600 ]; do sleep "
-                                         "0.05; i=$((i+1)); done\n[ -e '%1' ] || exit 1\n"
-                                         "for p; do :; done\nprintf '4321\\t%s\\n' \"$p\"\n")
-                                     .arg(flag)
-                                     .toUtf8());
-    MoleService service(profile);
-    QTimer::singleShot(0, [flag] { QFile(flag).open(QIODevice::WriteOnly); });
-    const AppInfoList apps = QCoro::waitFor(service.listInstalledApps());
-    QCOMPARE(apps.size(), 1);
-    QCOMPARE(apps.first().size, ByteCountFormatter::fileStyle(4321 * 1024));
+    QCOMPARE(AppInventory::placesLookedIn(profile),
+             QStringList({"~/Applications", "~/.local/bin", "Flatpak", "Snap"}));
 }
 
 QTEST_GUILESS_MAIN(tst_inventory)

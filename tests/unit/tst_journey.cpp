@@ -334,8 +334,11 @@ void tst_journey::uninstallRemovesOneApplication()
     expectEveryControlNamed();
     QVERIFY(press(QAccessible::Button, "Uninstall"));
 
-    QVERIFY(waitFor(QAccessible::StaticText, "1 app uninstalled successfully"));
+    QVERIFY(waitFor(QAccessible::StaticText, "1 app moved to the Trash"));
     QVERIFY(!QFile::exists(home("Applications/Alpha.AppImage")));
+    // It can be put back from the file manager: the Trash holds it with its .trashinfo.
+    QVERIFY(QFile::exists(home(".local/share/Trash/files/Alpha.AppImage")));
+    QVERIFY(QFile::exists(home(".local/share/Trash/info/Alpha.AppImage.trashinfo")));
     QVERIFY(QFile::exists(home("Applications/Beta.AppImage")));
     // The list reloads after the removal: the one application left, unmarked.
     QTRY_VERIFY_WITH_TIMEOUT(!find(QAccessible::CheckBox, "Alpha"), kSlow);

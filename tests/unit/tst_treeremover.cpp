@@ -3,6 +3,7 @@
 #include "mounttable.h"
 #include "testsupport.h"
 #include "treeremover.h"
+#include "trash.h"
 #include "uninstaller.h"
 
 #include <QCoreApplication>
@@ -417,16 +418,25 @@ void tst_treeremover::uninstallReportsAMountLeftInside()
         return rerunWithPrivateMounts();
     MountedApp fixture;
     QVERIFY(fixture.make("Contents/Shared", "folder"));
-    PlatformProfile profile = fixtureProfile(QFile::decodeName(fixture.root));
-    profile.bundleSuffix = ".app";
-    profile.bundlesAreDirectories = true;
+    const QString root = QFile::decodeName(fixture.root);
+    PlatformProfile profile = fixtureProfile(root);
+    profile.bundleRoots = {root + "/Applications"};
+    profile.dataHome = root + "/share";
+    AppInfo app;
+    app.kind = AppKind::Bundle;
+    app.name = "Big App";
+    app.path = QFile::decodeName(fixture.app);
+    app.identity = Trash::identityOf(app.path);
 
     CapturedLog log;
-    const auto result = QCoro::waitFor(Uninstaller::uninstallApp(profile, "Big App"));
+    const auto result = QCoro::waitFor(Uninstaller::uninstall(profile, app, {}));
     QVERIFY(!result);
-    QCOMPARE(result.error().description,
-             "Command failed: Failed to delete app: “Big App.app” couldn't be removed: " +
-                 qt_error_string(EBUSY));
+    QVERIFY2(result.error().description.startsWith(
+                 "Command failed: Failed to delete app: “Big App.app” couldn't be moved to the "
+                 "Trash"),
+             qPrintable(result.error().description));
+    QVERIFY(!QDir(root + "/share/Trash/files").exists() ||
+            QDir(root + "/share/Trash/files").isEmpty());
     for (const QByteArray &canary : fixture.canaries)
         QVERIFY2(entryExists(canary), canary.constData());
     // Not a refusal that rights would overcome: no password prompt for it.

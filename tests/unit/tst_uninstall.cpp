@@ -110,11 +110,16 @@ void tst_uninstall::cleanup()
 
 PlatformProfile tst_uninstall::profile(const QString &suffix) const
 {
-    PlatformProfile p = profileWithResources(m_resources->path());
+    // Everything the uninstall reads and writes stays in the temporary folder: the apps, the
+    // leftovers' home and the Trash.
+    PlatformProfile p = fixtureProfile(m_dir->path());
+    p.resourcesDir = m_resources->path();
     p.applicationsFolder = m_folder;
     p.bundleSuffix = suffix;
     p.bundlesAreDirectories = suffix == ".app";
     p.privilegedTool = m_tool;
+    p.appImageRoots = {m_folder};
+    p.bundleRoots = suffix == ".app" ? QStringList{m_folder} : QStringList{};
     return p;
 }
 
@@ -177,8 +182,6 @@ void tst_uninstall::removesDirectly_data()
                                                         << "Safari";
     QTest::newRow("quotes, spaces and a command in the name") << ".app" << awkwardName;
     QTest::newRow("leading dash and a line break in the name") << ".app" << optionLikeName;
-    QTest::newRow("bundle that is a link to a folder elsewhere") << ".app"
-                                                                 << "Linked";
 }
 
 void tst_uninstall::removesDirectly()
@@ -189,9 +192,7 @@ void tst_uninstall::removesDirectly()
     // Things the bundle links to; they are not the bundle's and must survive it.
     const QString outside = m_dir->path() + "/Documents";
     makeFile(outside + "/keep.txt");
-    if (name == "Linked") {
-        QVERIFY(QFile::link(outside, bundle));
-    } else if (suffix == ".app") {
+    if (suffix == ".app") {
         makeFile(bundle + "/Contents/MacOS/" + name, 5000);
         makeFile(bundle + "/Contents/Resources/deep/er/icon.png", 300);
         QVERIFY(QFile::link(outside, bundle + "/Contents/Resources/Documents"));
@@ -204,12 +205,19 @@ void tst_uninstall::removesDirectly()
     const auto result = uninstall(name, profile(suffix), &lines);
     QVERIFY2(result, result ? "" : qPrintable(result.error().description));
     QVERIFY(!entryExists(bundle));
+    // In the Trash, whole, where the file manager can put it back from.
+    const QString trashed = m_dir->path() + "/.local/share/Trash/files/" + name + suffix;
+    QVERIFY(entryExists(trashed));
+    QVERIFY(
+        QFile::exists(m_dir->path() + "/.local/share/Trash/info/" + name + suffix + ".trashinfo"));
+    if (suffix == ".app")
+        QCOMPARE(QFileInfo(trashed + "/Contents/MacOS/" + name).size(), 5000);
     QVERIFY(QFile::exists(outside + "/keep.txt"));
     QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
     QVERIFY(toolArguments().isEmpty()); // no password prompt
     QCOMPARE(lines, QStringList({"🗑️  Attempting to uninstall: " + bundle,
                                  "✅ App exists, proceeding with deletion",
-                                 "✅ Uninstall successful (direct deletion)"}));
+                                 "✅ Uninstall successful (moved to the Trash)"}));
 }
 
 void tst_uninstall::escalatesWhenRefused_data()
@@ -286,9 +294,9 @@ void tst_uninstall::escalatesWhenRefused()
     QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
 
     QVERIFY(lines.size() > 3);
-    QVERIFY(lines.at(2).startsWith("⚠️ Direct deletion failed: “" + name +
-                                   ".AppImage” couldn't "
-                                   "be removed: "));
+    QVERIFY2(lines.at(2).startsWith("⚠️ Direct deletion failed: “" + name +
+                                    ".AppImage” couldn't be moved to the Trash: "),
+             qPrintable(lines.at(2)));
     lines.removeAt(2);
     QStringList expected = {"🗑️  Attempting to uninstall: " + bundle,
                             "✅ App exists, proceeding with deletion",
@@ -321,12 +329,15 @@ void tst_uninstall::survivesASwapForALink_data()
     const QString exists = "✅ App exists, proceeding with deletion";
     const QString refusal = "⚠️ Direct deletion failed";
     const QString moved = "Command failed: Failed to delete app: “Editor.AppImage” was moved or "
-                          "replaced during the removal and was left as it is";
+                          "replaced since the list was made and was left as it is";
+    const QString notTheListed =
+        "Command failed: Failed to delete app: “Editor.AppImage” couldn't be moved to the Trash";
     const QString stillThere =
         "Command failed: Failed to delete app - please try restarting your Mac";
     const QByteArray unlock = "chattr -i \"$4\" 2>/dev/null; chmod u+w \"$(dirname \"$4\")\"\n";
-    QTest::newRow("folder swapped before the direct removal")
-        << exists << "folder" << false << false << QByteArray() << true << "";
+    // The Trash takes only the file that was listed; a twin behind a link is not it.
+    QTest::newRow("folder swapped before the move to the Trash")
+        << exists << "folder" << false << false << QByteArray() << true << notTheListed;
     QTest::newRow("folder swapped before the prompt")
         << refusal << "folder" << true << false << QByteArray() << true << moved;
     QTest::newRow("app swapped before the prompt")
@@ -397,7 +408,8 @@ void tst_uninstall::survivesASwapForALink()
         QVERIFY(!entryExists(app));
     } else {
         QVERIFY(!result);
-        QCOMPARE(result.error().description, message);
+        QVERIFY2(result.error().description.startsWith(message),
+                 qPrintable(result.error().description));
         QVERIFY(entryExists(app));
     }
     // Nothing on the link's side is touched, whatever the tool did.

@@ -25,6 +25,8 @@ private slots:
     void selectionSurvivesSearchAndRemovesHiddenRows();
     void reloadKeepsMarksOnTheSameBundles();
     void overlappingLoadsEndIdle();
+    void manyAppsAreNamedShortly();
+    void uncheckedLeftoversStay();
 
 private:
     void addApps(const QStringList &names);
@@ -144,13 +146,13 @@ void tst_uninstallviewmodel::confirmationMessage()
     QCOMPARE(m_model->confirmationMessage(), QString());
     m_model->toggleSelection(app("Zoom"));
     QCOMPARE(m_model->confirmationMessage(),
-             "Are you sure you want to completely uninstall Zoom? This will remove the app and all "
-             "its associated files.");
+             "Are you sure you want to completely uninstall Zoom? The app and the associated files "
+             "checked below will be moved to the Trash.");
     m_model->toggleSelection(app("Safari"));
     m_model->toggleSelection(app("iTerm"));
     QCOMPARE(m_model->confirmationMessage(),
-             "Are you sure you want to completely uninstall 3 apps? This will remove the apps and "
-             "all their associated files.");
+             "Are you sure you want to completely uninstall 3 apps (Safari, Zoom and iTerm)? The "
+             "apps and the associated files checked below will be moved to the Trash.");
     // Clicking a marked row unmarks it.
     m_model->toggleSelection(app("Safari"));
     m_model->toggleSelection(app("iTerm"));
@@ -170,9 +172,9 @@ void tst_uninstallviewmodel::removalRunSummaries_data()
 
     QTest::newRow("three, one fails")
         << QStringList{"Alpha", "Beta", "Gamma"} << QStringList{"Beta"}
-        << "2 apps uninstalled successfully" << QStringList{"Beta"};
+        << "2 apps moved to the Trash" << QStringList{"Beta"};
     QTest::newRow("one succeeds") << QStringList{"Gamma"} << QStringList{}
-                                  << "1 app uninstalled successfully" << QStringList{};
+                                  << "1 app moved to the Trash" << QStringList{};
     QTest::newRow("all fail") << QStringList{"Alpha", "Gamma"} << QStringList{"Alpha", "Gamma"}
                               << "" << QStringList{"Alpha", "Gamma"};
 }
@@ -225,9 +227,11 @@ void tst_uninstallviewmodel::selectionSurvivesSearchAndRemovesHiddenRows()
     QCOMPARE(m_model->selectedCount(), 2);
 
     QCoro::waitFor(m_model->removeSelected());
-    QCOMPARE(m_model->successMessage(), "2 apps uninstalled successfully");
+    QCOMPARE(m_model->successMessage(), "2 apps moved to the Trash");
     QVERIFY(!QFile::exists(m_folder + "/Safari.AppImage"));
     QVERIFY(!QFile::exists(m_folder + "/Zoom.AppImage"));
+    QVERIFY(QFile::exists(m_dir->path() + "/.local/share/Trash/files/Safari.AppImage"));
+    QVERIFY(QFile::exists(m_dir->path() + "/.local/share/Trash/info/Zoom.AppImage.trashinfo"));
     QVERIFY(QFile::exists(m_folder + "/iTerm.AppImage"));
     // The search is the user's and stays.
     QCOMPARE(m_model->searchText(), "zo");
@@ -255,8 +259,50 @@ void tst_uninstallviewmodel::reloadKeepsMarksOnTheSameBundles()
                  rows->data(index, AppListModel::NameRole).toString() == "Safari");
     }
     QCOMPARE(m_model->confirmationMessage(),
-             "Are you sure you want to completely uninstall Safari? This will remove the app and "
-             "all its associated files.");
+             "Are you sure you want to completely uninstall Safari? The app and the associated "
+             "files checked below will be moved to the Trash.");
+}
+
+void tst_uninstallviewmodel::manyAppsAreNamedShortly()
+{
+    addApps({"A1", "B2", "C3", "D4", "E5", "F6", "G7"});
+    load();
+    for (const AppInfo &info : m_model->apps())
+        m_model->toggleSelection(info);
+    QVERIFY(m_model->confirmationMessage().startsWith(
+        "Are you sure you want to completely uninstall 7 apps (A1, B2, C3, D4 and 3 more)?"));
+    QCOMPARE(m_model->confirmationApps().size(), 7);
+}
+
+void tst_uninstallviewmodel::uncheckedLeftoversStay()
+{
+    // Krita left its settings, its cache and a desktop entry; the person unchecks the cache.
+    const QString home = m_dir->path();
+    makeFile(m_folder + "/Krita.AppImage", 40'000);
+    makeFile(home + "/.config/krita/kritarc", 8'000);
+    makeFile(home + "/.cache/krita/thumbs/big.png", 120'000);
+    makeFile(home + "/.config/kritaplugin-unrelated/keep", 10);
+    load();
+    m_model->toggleSelection(app("Krita"));
+    const QVariantList chosen = m_model->confirmationApps();
+    QCOMPARE(chosen.size(), 1);
+    QStringList shown;
+    for (const QVariant &leftover : chosen.first().toMap().value("leftovers").toList())
+        shown << leftover.toMap().value("shownPath").toString();
+    QCOMPARE(shown, QStringList({"~/.cache/krita", "~/.config/krita"}));
+    const QString before = m_model->confirmationTotal();
+    m_model->setLeftoverChosen(home + "/.cache/krita", false);
+    QVERIFY(m_model->confirmationTotal() != before);
+
+    QCoro::waitFor(m_model->removeSelected());
+    QCOMPARE(m_model->successMessage(), "1 app moved to the Trash");
+    QCOMPARE(m_model->errorMessage(), QString());
+    const QString trash = home + "/.local/share/Trash";
+    QVERIFY(QFile::exists(trash + "/files/Krita.AppImage"));
+    QVERIFY(QFile::exists(trash + "/files/krita/kritarc"));
+    QVERIFY(QFile::exists(trash + "/info/krita.trashinfo"));
+    QVERIFY(QFile::exists(home + "/.cache/krita/thumbs/big.png"));
+    QVERIFY(QFile::exists(home + "/.config/kritaplugin-unrelated/keep"));
 }
 
 void tst_uninstallviewmodel::overlappingLoadsEndIdle()

@@ -109,6 +109,8 @@ Item {
                         path: cell.model.path
                         displayPath: cell.model.displayPath
                         size: cell.model.size
+                        icon: cell.model.icon
+                        leftovers: cell.model.leftovers
                         isSelected: cell.model.isSelected
                         onClicked: root.viewModel.toggleSelection(cell.model.appId)
                     }
@@ -130,6 +132,19 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     text: "No applications found"
                     font.pixelSize: Theme.bodySize
+                    color: Theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "placesLookedIn"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: 420
+                    visible: text !== ""
+                    text: root.viewModel.placesLookedIn
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.captionSize
                     color: Theme.secondaryText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -179,6 +194,9 @@ Item {
         id: confirmation
         objectName: "confirmation"
         message: root.viewModel.confirmationMessage
+        apps: root.viewModel.confirmationApps
+        total: root.viewModel.confirmationTotal
+        onLeftoverToggled: (path, chosen) => root.viewModel.setLeftoverChosen(path, chosen)
         onClosed: root.viewModel.showingConfirmation = false
         onUninstallConfirmed: root.viewModel.uninstallSelectedApps()
     }

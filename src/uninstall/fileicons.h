@@ -23,6 +23,13 @@ public:
     // instance is what makes the engine create it, and with it the provider.
     Q_INVOKABLE QUrl source(const QString &path) const { return sourceFor(path); }
     static QUrl sourceFor(const QString &path);
+    // The image source for an app's own icon: icon is an image file or an icon theme name; when
+    // neither gives a picture, the desktop's icon for the file at path.
+    Q_INVOKABLE QUrl appSource(const QString &icon, const QString &path) const
+    {
+        return appSourceFor(icon, path);
+    }
+    static QUrl appSourceFor(const QString &icon, const QString &path);
 
     static constexpr const char *providerId = "fileicon";
 

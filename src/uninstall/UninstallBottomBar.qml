@@ -39,6 +39,8 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 15
+            // An empty list has its own Refresh button, and nothing to uninstall.
+            visible: root.viewModel.isLoading || root.viewModel.appCount > 0
 
             UninstallButton {
                 objectName: "refreshButton"

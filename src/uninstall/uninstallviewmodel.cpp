@@ -1,6 +1,8 @@
 // The Uninstall tab's state and actions: listing, search, selection and removal runs.
 #include "uninstallviewmodel.h"
 
+#include "appinventory.h"
+#include "bytecountformatter.h"
 #include "diagnostics.h"
 
 #include <QLocale>
@@ -9,12 +11,41 @@ using Diagnostics::log;
 
 namespace {
 
-// "2 apps uninstalled successfully", "1 app uninstalled successfully"
-QString successSummary(int removed)
+QString appsCount(int count)
 {
-    const QString noun = removed == 1 ? QStringLiteral("app") : QStringLiteral("apps");
-    return QString::number(removed) + QLatin1Char(' ') + noun +
-           QStringLiteral(" uninstalled successfully");
+    return QString::number(count) + (count == 1 ? QStringLiteral(" app") : QStringLiteral(" apps"));
+}
+
+// "2 apps moved to the Trash", "1 app uninstalled successfully" (a Flatpak or a snap, which its
+// own tool removes), or both.
+QString successSummary(int trashed, int removed)
+{
+    QStringList parts;
+    if (trashed > 0)
+        parts << appsCount(trashed) + QStringLiteral(" moved to the Trash");
+    if (removed > 0)
+        parts << appsCount(removed) + QStringLiteral(" uninstalled successfully");
+    return parts.join(QStringLiteral("; "));
+}
+
+// "Krita", "Krita and Firefox", "Krita, Firefox, Obsidian, Zoom and 3 more"
+QString nameList(const QStringList &names)
+{
+    constexpr qsizetype shown = 4;
+    if (names.size() == 1)
+        return names.first();
+    if (names.size() <= shown)
+        return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+               names.last();
+    return names.first(shown).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           QString::number(names.size() - shown) + QStringLiteral(" more");
+}
+
+QString shownPath(const QString &path, const QString &home)
+{
+    if (!home.isEmpty() && path.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + path.mid(home.size());
+    return path;
 }
 
 QString failureSummary(const QStringList &failures)
@@ -68,7 +99,7 @@ void UninstallViewModel::refilter()
     const PlatformProfile profile = m_moleService ? m_moleService->profile() : PlatformProfile();
     QList<AppListModel::Row> rows;
     for (const AppInfo &app : filteredApps())
-        rows.append({app, displayPath(app.path, profile)});
+        rows.append({app, app.location.isEmpty() ? displayPath(app.path, profile) : app.location});
     m_filteredModel.setRows(std::move(rows), m_selectedApps);
 }
 
@@ -102,21 +133,111 @@ QString UninstallViewModel::settingsLink() const
     return m_moleService ? m_moleService->profile().settingsDeepLink : QString();
 }
 
+AppInfoList UninstallViewModel::selectedTargets() const
+{
+    // Rows hidden by the search count too: the person marked them.
+    AppInfoList targets;
+    for (const AppInfo &app : m_apps) {
+        if (m_selectedApps.contains(app.id))
+            targets.append(app);
+    }
+    return targets;
+}
+
 QString UninstallViewModel::confirmationMessage() const
 {
-    if (m_selectedApps.isEmpty())
+    const AppInfoList targets = selectedTargets();
+    if (targets.isEmpty())
         return {};
-    if (m_selectedApps.size() == 1) {
-        for (const AppInfo &app : m_apps) {
-            if (m_selectedApps.contains(app.id))
-                return QStringLiteral("Are you sure you want to completely uninstall ") + app.name +
-                       QStringLiteral("? This will remove the app and all its associated files.");
-        }
-        return {};
+    QStringList names;
+    bool ownTools = false;
+    for (const AppInfo &app : targets) {
+        names << app.name;
+        ownTools = ownTools || app.kind == AppKind::Flatpak || app.kind == AppKind::Snap;
     }
-    return QStringLiteral("Are you sure you want to completely uninstall ") +
-           QString::number(m_selectedApps.size()) +
-           QStringLiteral(" apps? This will remove the apps and all their associated files.");
+    const bool one = targets.size() == 1;
+    QString message = QStringLiteral("Are you sure you want to completely uninstall ") +
+                      (one ? names.first()
+                           : QString::number(targets.size()) + QStringLiteral(" apps (") +
+                                 nameList(names) + QLatin1Char(')')) +
+                      QStringLiteral("? ");
+    if (!ownTools)
+        return message + (one ? QStringLiteral("The app and the associated files checked below "
+                                               "will be moved to the Trash.")
+                              : QStringLiteral("The apps and the associated files checked below "
+                                               "will be moved to the Trash."));
+    return message + QStringLiteral("Flatpak and Snap apps are removed by their own tools; the "
+                                    "rest and the associated files checked below will be moved to "
+                                    "the Trash.");
+}
+
+QVariantList UninstallViewModel::confirmationApps() const
+{
+    const QString home = m_moleService ? m_moleService->profile().homeDir : QString();
+    QVariantList apps;
+    for (const AppInfo &app : selectedTargets()) {
+        QVariantList leftovers;
+        for (const Leftover &leftover : app.leftovers) {
+            leftovers.append(QVariantMap{
+                {QStringLiteral("path"), leftover.path},
+                {QStringLiteral("shownPath"), shownPath(leftover.path, home)},
+                {QStringLiteral("size"), ByteCountFormatter::fileStyle(leftover.bytes)},
+                {QStringLiteral("chosen"), !m_declinedLeftovers.contains(leftover.path)}});
+        }
+        apps.append(QVariantMap{{QStringLiteral("name"), app.name},
+                                {QStringLiteral("size"), app.size},
+                                {QStringLiteral("location"), app.location},
+                                {QStringLiteral("icon"), app.icon},
+                                {QStringLiteral("path"), app.path},
+                                {QStringLiteral("leftovers"), leftovers}});
+    }
+    return apps;
+}
+
+QString UninstallViewModel::confirmationTotal() const
+{
+    qint64 total = 0;
+    for (const AppInfo &app : selectedTargets()) {
+        total += std::max<qint64>(app.bytes, 0);
+        for (const Leftover &leftover : app.leftovers) {
+            if (!m_declinedLeftovers.contains(leftover.path))
+                total += leftover.bytes;
+        }
+    }
+    return ByteCountFormatter::fileStyle(total) + QStringLiteral(" in all");
+}
+
+QString UninstallViewModel::placesLookedIn() const
+{
+    if (!m_moleService)
+        return {};
+    const QStringList places = AppInventory::placesLookedIn(m_moleService->profile());
+    if (places.isEmpty())
+        return {};
+    if (places.size() == 1)
+        return QStringLiteral("Looked in ") + places.first() + QLatin1Char('.');
+    return QStringLiteral("Looked in ") +
+           places.first(places.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           places.last() + QLatin1Char('.');
+}
+
+QStringList UninstallViewModel::chosenLeftovers(const AppInfo &app) const
+{
+    QStringList chosen;
+    for (const Leftover &leftover : app.leftovers) {
+        if (!m_declinedLeftovers.contains(leftover.path))
+            chosen << leftover.path;
+    }
+    return chosen;
+}
+
+void UninstallViewModel::setLeftoverChosen(const QString &path, bool chosen)
+{
+    const bool changed =
+        chosen ? m_declinedLeftovers.remove(path)
+               : (!m_declinedLeftovers.contains(path) && (m_declinedLeftovers.insert(path), true));
+    if (changed)
+        emit confirmationChanged();
 }
 
 void UninstallViewModel::toggleSelection(const AppInfo &app)
@@ -145,6 +266,7 @@ void UninstallViewModel::setSelection(QSet<QUuid> selection)
     m_selectedApps = std::move(selection);
     m_filteredModel.setSelection(m_selectedApps);
     emit selectionChanged();
+    emit confirmationChanged();
 }
 
 void UninstallViewModel::setApps(AppInfoList apps)
@@ -167,6 +289,7 @@ void UninstallViewModel::setApps(AppInfoList apps)
     refilter();
     emit appsChanged();
     emit selectionChanged();
+    emit confirmationChanged();
 }
 
 void UninstallViewModel::setErrorMessage(const QString &message)
@@ -247,23 +370,21 @@ QCoro::Task<> UninstallViewModel::removeSelected()
     setErrorMessage(QString());
     setSuccessMessage(QString());
 
-    // Rows hidden by the search are removed too: the user marked them.
-    AppInfoList targets;
-    for (const AppInfo &app : m_apps) {
-        if (m_selectedApps.contains(app.id))
-            targets.append(app);
-    }
-
+    const AppInfoList targets = selectedTargets();
+    int trashed = 0;
     int removed = 0;
     QStringList failures;
+    QStringList leftBehind;
     for (const AppInfo &target : targets) {
         if (!service)
             break;
-        const std::expected<void, Error> result = co_await service->uninstallApp(target.name);
+        const std::expected<UninstallOutcome, Error> result =
+            co_await service->uninstall(target, chosenLeftovers(target));
         if (!self)
             co_return;
         if (result) {
-            ++removed;
+            ++(result->appInTrash ? trashed : removed);
+            leftBehind += result->leftoverProblems;
             continue;
         }
         log(QStringLiteral("❌ Failed to uninstall ") + target.name + QStringLiteral(": ") +
@@ -272,10 +393,16 @@ QCoro::Task<> UninstallViewModel::removeSelected()
                         QLatin1Char(')');
     }
 
-    if (removed > 0)
-        self->setSuccessMessage(successSummary(removed));
+    if (trashed + removed > 0)
+        self->setSuccessMessage(successSummary(trashed, removed));
+    QStringList problems;
     if (!failures.isEmpty())
-        self->setErrorMessage(failureSummary(failures));
+        problems << failureSummary(failures);
+    if (!leftBehind.isEmpty())
+        problems << QStringLiteral("Left in place: ") + leftBehind.join(QStringLiteral("; "));
+    if (!problems.isEmpty())
+        self->setErrorMessage(problems.join(QLatin1Char('\n')));
+    self->m_declinedLeftovers.clear();
     self->setSelection({});
     co_await self->reloadList();
     if (!self)

@@ -38,7 +38,22 @@ QPixmap FileIconProvider::requestPixmap(const QString &id, QSize *size, const QS
     // require.
     if (!m_provider)
         m_provider = makeProvider();
-    QIcon icon = m_provider->icon(QFileInfo(pathForId(id)));
+    // "app/<icon>/<path>": the app's own icon, a file or a theme name, before the file's.
+    QString path = pathForId(id);
+    QIcon icon;
+    if (id.startsWith(QLatin1String("app/"))) {
+        const QStringList parts = id.split(QLatin1Char('/'));
+        const QString named = parts.size() == 3 ? pathForId(parts.at(1)) : QString();
+        path = parts.size() == 3 ? pathForId(parts.at(2)) : QString();
+        if (named.startsWith(QLatin1Char('/')))
+            icon = QIcon(named);
+        else if (!named.isEmpty())
+            icon = QIcon::fromTheme(named);
+        if (!icon.isNull() && icon.availableSizes().isEmpty() && icon.pixmap(64).isNull())
+            icon = QIcon();
+    }
+    if (icon.isNull())
+        icon = m_provider->icon(QFileInfo(path));
     if (icon.isNull())
         icon = m_provider->icon(QAbstractFileIconProvider::File);
     const QSize wanted = requestedSize.isValid() ? requestedSize : QSize(64, 64);

@@ -1,6 +1,19 @@
 // The Uninstall tab's list model: rows, roles and the selection shown on them.
 #include "applistmodel.h"
 
+#include "bytecountformatter.h"
+
+QString AppListModel::leftoverSummary(const AppInfo &app)
+{
+    const qsizetype count = app.leftovers.size();
+    if (count == 0)
+        return {};
+    return QString::number(count) +
+           (count == 1 ? QStringLiteral(" associated item · ")
+                       : QStringLiteral(" associated items · ")) +
+           ByteCountFormatter::fileStyle(app.leftoverBytes());
+}
+
 int AppListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -24,6 +37,12 @@ QVariant AppListModel::data(const QModelIndex &index, int role) const
         return row.app.size;
     case IsSelectedRole:
         return m_selected.contains(row.app.id);
+    case IconRole:
+        return row.app.icon;
+    case KindRole:
+        return appKindName(row.app.kind);
+    case LeftoversRole:
+        return leftoverSummary(row.app);
     default:
         return {};
     }
@@ -31,9 +50,11 @@ QVariant AppListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AppListModel::roleNames() const
 {
-    return {{AppIdRole, "appId"}, {NameRole, "name"},
-            {PathRole, "path"},   {DisplayPathRole, "displayPath"},
-            {SizeRole, "size"},   {IsSelectedRole, "isSelected"}};
+    return {{AppIdRole, "appId"},        {NameRole, "name"},
+            {PathRole, "path"},          {DisplayPathRole, "displayPath"},
+            {SizeRole, "size"},          {IsSelectedRole, "isSelected"},
+            {IconRole, "icon"},          {KindRole, "kind"},
+            {LeftoversRole, "leftovers"}};
 }
 
 void AppListModel::setRows(QList<Row> rows, const QSet<QUuid> &selected)

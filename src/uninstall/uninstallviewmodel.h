@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
@@ -36,7 +37,14 @@ class UninstallViewModel : public QObject {
     Q_PROPERTY(bool showingPermissionsSheet READ showingPermissionsSheet WRITE
                    setShowingPermissionsSheet NOTIFY showingPermissionsSheetChanged)
     // The alert's message for the current selection; empty when it has none.
-    Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY selectionChanged)
+    Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY confirmationChanged)
+    // The chosen apps as the alert lists them, each with its leftovers and their check boxes:
+    // [{name, size, location, icon, path, leftovers: [{path, shownPath, size, chosen}]}].
+    Q_PROPERTY(QVariantList confirmationApps READ confirmationApps NOTIFY confirmationChanged)
+    // "1.4 GB in all": the apps and the chosen leftovers together.
+    Q_PROPERTY(QString confirmationTotal READ confirmationTotal NOTIFY confirmationChanged)
+    // Where the listing looked, for the empty list: "Looked in ~/Applications, Flatpak and Snap."
+    Q_PROPERTY(QString placesLookedIn READ placesLookedIn NOTIFY moleServiceChanged)
     // The settings pane the Full Disk Access guide opens; empty where the platform has none.
     Q_PROPERTY(QString settingsLink READ settingsLink NOTIFY moleServiceChanged)
 
@@ -62,7 +70,14 @@ public:
     bool showingPermissionsSheet() const { return m_showingPermissionsSheet; }
     void setShowingPermissionsSheet(bool showing);
     QString confirmationMessage() const;
+    QVariantList confirmationApps() const;
+    QString confirmationTotal() const;
+    QString placesLookedIn() const;
     QString settingsLink() const;
+    // The leftovers of app that go with it: all it was listed with, but those unchecked.
+    QStringList chosenLeftovers(const AppInfo &app) const;
+    // A leftover's check box in the alert.
+    Q_INVOKABLE void setLeftoverChosen(const QString &path, bool chosen);
 
     // The buttons' actions: each starts its work and returns at once.
     Q_INVOKABLE void loadApps();
@@ -94,8 +109,10 @@ signals:
     void searchTextChanged();
     void showingConfirmationChanged();
     void showingPermissionsSheetChanged();
+    void confirmationChanged();
 
 private:
+    AppInfoList selectedTargets() const;
     QCoro::Task<> reloadList();
     void setApps(AppInfoList apps);
     void setSelection(QSet<QUuid> selection);
@@ -118,6 +135,8 @@ private:
     QString m_errorMessage;
     QString m_successMessage;
     QString m_searchText;
+    // Leftovers the person unchecked in the alert; all others go with their app.
+    QSet<QString> m_declinedLeftovers;
     bool m_showingConfirmation = false;
     bool m_showingPermissionsSheet = false;
 };

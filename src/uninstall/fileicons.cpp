@@ -20,3 +20,12 @@ QUrl FileIcons::sourceFor(const QString &path)
     return QUrl(QStringLiteral("image://") + QLatin1String(providerId) + QLatin1Char('/') +
                 FileIconProvider::idForPath(path));
 }
+
+QUrl FileIcons::appSourceFor(const QString &icon, const QString &path)
+{
+    if (icon.isEmpty())
+        return sourceFor(path);
+    return QUrl(QStringLiteral("image://") + QLatin1String(providerId) + QStringLiteral("/app/") +
+                FileIconProvider::idForPath(icon) + QLatin1Char('/') +
+                FileIconProvider::idForPath(path));
+}

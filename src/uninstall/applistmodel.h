@@ -20,7 +20,11 @@ public:
         PathRole,
         DisplayPathRole,
         SizeRole,
-        IsSelectedRole
+        IsSelectedRole,
+        IconRole,
+        KindRole,
+        // "2 associated items · 120 MB" or empty: what else the app left in the user's folders.
+        LeftoversRole
     };
 
     struct Row {
@@ -34,6 +38,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return int(m_rows.size()); }
+
+    static QString leftoverSummary(const AppInfo &app);
 
     // A new list (after a load or a change of the search text).
     void setRows(QList<Row> rows, const QSet<QUuid> &selected);

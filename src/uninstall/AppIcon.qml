@@ -1,4 +1,5 @@
-// The icon the desktop shows for a file, 40 points square; a neutral tile when it has none.
+// An app's icon, 40 points square: its own (an image file or a theme name), else the one the
+// desktop shows for its file; a neutral tile when there is none.
 import QtQuick
 import Quenvale
 
@@ -6,6 +7,7 @@ Item {
     id: root
 
     property string path
+    property string icon
 
     implicitWidth: 40
     implicitHeight: 40
@@ -13,7 +15,8 @@ Item {
     Image {
         id: image
         anchors.fill: parent
-        source: FileIcons.source(root.path)
+        source: root.icon !== "" ? FileIcons.appSource(root.icon, root.path)
+                                 : FileIcons.source(root.path)
         sourceSize: Qt.size(80, 80)
         fillMode: Image.PreserveAspectFit
         smooth: true

@@ -10,6 +10,9 @@ Item {
     property string path
     property string displayPath
     property string size
+    property string icon
+    // "2 associated items · 120 MB": what else goes with the app; empty when nothing.
+    property string leftovers
     property bool isSelected: false
     // Follows the application; a preview may pin it.
     property bool isDark: Appearance.isDark
@@ -32,6 +35,7 @@ Item {
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
+    Accessible.description: displayPath + (leftovers !== "" ? ", " + leftovers : "") + ", " + size
     Accessible.checkable: true
     Accessible.checked: isSelected
     // A screen reader presses or toggles the row as a click would.
@@ -79,6 +83,7 @@ Item {
         width: 40
         height: 40
         path: root.path
+        icon: root.icon
     }
 
     Column {
@@ -102,6 +107,16 @@ Item {
             width: parent.width
             text: root.displayPath
             elide: Text.ElideMiddle
+            font.pixelSize: 11
+            color: Theme.secondaryText
+            opacity: 0.8
+        }
+        Text {
+            objectName: "leftoversText"
+            width: parent.width
+            visible: root.leftovers !== ""
+            text: root.leftovers
+            elide: Text.ElideRight
             font.pixelSize: 11
             color: Theme.secondaryText
             opacity: 0.8

@@ -1,0 +1,215 @@
+// Lists the installed apps with their leftovers, and uninstalls apps by id exactly as the tab does.
+#include "appscommand.h"
+
+#include "appinfo.h"
+#include "appinventory.h"
+#include "bytecountformatter.h"
+#include "diagnostics.h"
+#include "moleservice.h"
+#include "terminal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <qcoro/qcorosignal.h>
+#include <unistd.h>
+
+namespace AppsCommand {
+namespace {
+
+using Terminal::printTo;
+
+struct Options {
+    QString command;
+    QStringList ids;
+    bool json = false;
+    bool yes = false;
+    bool verbose = false;
+};
+
+std::expected<Options, QString> parse(const QStringList &arguments)
+{
+    Options options;
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--json"))
+            options.json = true;
+        else if (argument == QLatin1String("--yes") || argument == QLatin1String("-y"))
+            options.yes = true;
+        else if (argument == QLatin1String("--verbose"))
+            options.verbose = true;
+        else if (argument.startsWith(QLatin1Char('-')))
+            return std::unexpected(QStringLiteral("unknown argument \"%1\"").arg(argument));
+        else if (options.command.isEmpty())
+            options.command = argument;
+        else if (options.command == QLatin1String("uninstall"))
+            options.ids << argument;
+        else
+            return std::unexpected(QStringLiteral("unknown argument \"%1\"").arg(argument));
+    }
+    if (options.command == QLatin1String("apps") && options.yes)
+        return std::unexpected(QStringLiteral("--yes belongs to uninstall"));
+    if (options.command == QLatin1String("uninstall") && options.ids.isEmpty())
+        return std::unexpected(QStringLiteral("uninstall needs the id of at least one app "
+                                              "(quenvale-cli apps lists them)"));
+    return options;
+}
+
+QString kindWord(AppKind kind)
+{
+    return appKindName(kind).toLower();
+}
+
+QJsonObject appJson(const AppInfo &app)
+{
+    QJsonArray leftovers;
+    for (const Leftover &leftover : app.leftovers)
+        leftovers.append(QJsonObject{{QStringLiteral("path"), leftover.path},
+                                     {QStringLiteral("bytes"), double(leftover.bytes)}});
+    return {{QStringLiteral("id"), app.key},
+            {QStringLiteral("name"), app.name},
+            {QStringLiteral("kind"), kindWord(app.kind)},
+            {QStringLiteral("path"), app.path},
+            {QStringLiteral("bytes"), double(app.bytes)},
+            {QStringLiteral("leftovers"), leftovers}};
+}
+
+void printJson(const QJsonObject &object)
+{
+    printTo(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
+                        QLatin1Char('\n'));
+}
+
+// "Krita  AppImage · ~/Applications  250 KB  (id: /home/me/Applications/Krita.AppImage)" and
+// its leftovers below it.
+QString appLines(const AppInfo &app)
+{
+    QString text = QStringLiteral("%1  %2  %3\n    id: %4\n")
+                       .arg(app.name, app.location.isEmpty() ? appKindName(app.kind) : app.location,
+                            app.size, app.key);
+    for (const Leftover &leftover : app.leftovers)
+        text += QStringLiteral("    + %1 (%2)\n")
+                    .arg(leftover.path, ByteCountFormatter::fileStyle(leftover.bytes));
+    return text;
+}
+
+QCoro::Task<int> listApps(MoleService &service, const Options &options)
+{
+    const AppInfoList apps = co_await service.listInstalledApps();
+    if (options.json) {
+        QJsonArray list;
+        for (const AppInfo &app : apps)
+            list.append(appJson(app));
+        printJson({{QStringLiteral("schema"), 1}, {QStringLiteral("apps"), list}});
+        co_return 0;
+    }
+    if (apps.isEmpty()) {
+        printTo(
+            stdout,
+            QStringLiteral("No applications found. Looked in %1.\n")
+                .arg(AppInventory::placesLookedIn(service.profile()).join(QStringLiteral(", "))));
+        co_return 0;
+    }
+    QString text;
+    for (const AppInfo &app : apps)
+        text += appLines(app);
+    printTo(stdout, text);
+    co_return 0;
+}
+
+QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
+{
+    // Nothing is touched before the answer is known, so the refusal comes first.
+    if (!options.yes && ::isatty(STDIN_FILENO) != 1)
+        co_return Terminal::fail(
+            options.json,
+            QStringLiteral("quenvale-cli: uninstall moves apps and their files "
+                           "to the Trash; pass --yes to confirm when standard "
+                           "input is not a terminal"),
+            2);
+    const AppInfoList apps = co_await service.listInstalledApps();
+    AppInfoList targets;
+    for (const QString &id : options.ids) {
+        const auto found = std::find_if(apps.cbegin(), apps.cend(),
+                                        [&](const AppInfo &app) { return app.key == id; });
+        if (found == apps.cend())
+            co_return Terminal::fail(
+                options.json,
+                QStringLiteral("quenvale-cli: no app has the id \"%1\" (quenvale-cli apps lists "
+                               "them); nothing was removed")
+                    .arg(id),
+                2);
+        if (!targets.contains(*found))
+            targets << *found;
+    }
+    if (!options.yes) {
+        qint64 total = 0;
+        QString list;
+        for (const AppInfo &app : targets) {
+            total += std::max<qint64>(app.bytes, 0) + app.leftoverBytes();
+            list += appLines(app);
+        }
+        if (!Terminal::confirm(QStringLiteral("This uninstalls:\n%1Total: %2.")
+                                   .arg(list, ByteCountFormatter::fileStyle(total)))) {
+            printTo(stderr, QStringLiteral("Nothing was removed.\n"));
+            co_return 1;
+        }
+    }
+
+    int status = 0;
+    QJsonArray results;
+    QString text;
+    for (const AppInfo &app : targets) {
+        QStringList leftovers;
+        for (const Leftover &leftover : app.leftovers)
+            leftovers << leftover.path;
+        const std::expected<UninstallOutcome, Error> outcome =
+            co_await service.uninstall(app, leftovers);
+        QJsonObject result{{QStringLiteral("id"), app.key}, {QStringLiteral("name"), app.name}};
+        if (!outcome) {
+            status = 1;
+            result.insert(QStringLiteral("ok"), false);
+            result.insert(QStringLiteral("error"), outcome.error().description);
+            text += QStringLiteral("%1: %2\n").arg(app.name, outcome.error().description);
+        } else {
+            result.insert(QStringLiteral("ok"), true);
+            result.insert(QStringLiteral("movedToTrash"), outcome->appInTrash);
+            result.insert(QStringLiteral("leftoversMovedToTrash"), outcome->leftoversInTrash);
+            result.insert(QStringLiteral("problems"),
+                          QJsonArray::fromStringList(outcome->leftoverProblems));
+            text += QStringLiteral("%1: %2, %3 associated item(s) moved to the Trash\n")
+                        .arg(app.name, outcome->appInTrash ? QStringLiteral("moved to the Trash")
+                                                           : QStringLiteral("uninstalled"))
+                        .arg(outcome->leftoversInTrash);
+            for (const QString &problem : outcome->leftoverProblems)
+                text += QStringLiteral("    left in place: %1\n").arg(problem);
+        }
+        results.append(result);
+    }
+    if (options.json)
+        printJson({{QStringLiteral("schema"), 1}, {QStringLiteral("results"), results}});
+    else
+        printTo(stdout, text);
+    co_return status;
+}
+
+} // namespace
+
+QCoro::Task<int> run(QStringList arguments)
+{
+    const std::expected<Options, QString> parsed = parse(arguments);
+    if (!parsed) {
+        printTo(stderr, QStringLiteral("quenvale-cli: %1 (see --help)\n").arg(parsed.error()));
+        co_return 2;
+    }
+    const Options options = *parsed;
+    Diagnostics::setSink(options.verbose ? Diagnostics::Sink::StandardError
+                                         : Diagnostics::Sink::Silent);
+    MoleService service;
+    if (!service.initialChecksDone())
+        co_await qCoro(&service, &MoleService::initialChecksFinished);
+    if (options.command == QLatin1String("apps"))
+        co_return co_await listApps(service, options);
+    co_return co_await uninstallApps(service, options);
+}
+
+} // namespace AppsCommand

@@ -1,0 +1,203 @@
+// The alert that asks before anything is removed: the chosen apps with their associated files,
+// each file with its check box, and the total; "Cancel" changes nothing, "Uninstall" goes on.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quenvale
+
+Popup {
+    id: root
+
+    property string message
+    // [{name, size, location, icon, path, leftovers: [{path, shownPath, size, chosen}]}]
+    property var apps: []
+    property string total
+    signal uninstallConfirmed()
+    signal leftoverToggled(string path, bool chosen)
+
+    modal: true
+    dim: true
+    closePolicy: Popup.CloseOnEscape
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(480, (parent ? parent.width : 480) - 40)
+    padding: 20
+
+    background: Rectangle {
+        radius: 12
+        color: Theme.isDark ? Qt.rgba(0.17, 0.17, 0.18, 1) : Qt.rgba(0.96, 0.96, 0.96, 1)
+        border.width: 0.5
+        border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 10
+
+        Text {
+            Layout.fillWidth: true
+            text: "Confirm Uninstall"
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: Theme.headlineSize
+            font.bold: true
+            color: Theme.titleText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            objectName: "confirmationMessage"
+            Layout.fillWidth: true
+            visible: root.message !== ""
+            text: root.message
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.subheadlineSize
+            color: Theme.primaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        ListView {
+            id: chosenApps
+            objectName: "confirmationApps"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, 260)
+            visible: root.apps.length > 0
+            clip: true
+            spacing: 8
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.apps
+            ScrollBar.vertical: ScrollBar {
+                policy: chosenApps.contentHeight > chosenApps.height ? ScrollBar.AlwaysOn
+                                                                     : ScrollBar.AsNeeded
+            }
+            delegate: Column {
+                id: appEntry
+                required property var modelData
+                width: chosenApps.width - 12
+                spacing: 4
+
+                RowLayout {
+                    width: parent.width
+                    spacing: 8
+                    AppIcon {
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
+                        path: appEntry.modelData.path
+                        icon: appEntry.modelData.icon
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: appEntry.modelData.name
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.bodySize
+                        font.weight: Font.DemiBold
+                        color: Theme.primaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text + ", " + appEntry.modelData.size
+                    }
+                    Text {
+                        text: appEntry.modelData.size
+                        font.pixelSize: Theme.captionSize + 1
+                        color: Theme.secondaryText
+                    }
+                }
+                Text {
+                    x: 32
+                    width: parent.width - 32
+                    visible: appEntry.modelData.leftovers.length === 0
+                    text: "No associated files found"
+                    font.pixelSize: Theme.captionSize + 1
+                    color: Theme.secondaryText
+                }
+                Repeater {
+                    model: appEntry.modelData.leftovers
+                    delegate: RowLayout {
+                        id: leftoverRow
+                        required property var modelData
+                        x: 32
+                        width: appEntry.width - 32
+                        spacing: 8
+                        CleanCheckBox {
+                            objectName: "leftover-" + leftoverRow.modelData.shownPath
+                            implicitWidth: 16
+                            implicitHeight: 16
+                            text: leftoverRow.modelData.shownPath
+                            tint: Theme.red
+                            checked: leftoverRow.modelData.chosen
+                            onClicked: root.leftoverToggled(leftoverRow.modelData.path,
+                                                            !leftoverRow.modelData.chosen)
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: leftoverRow.modelData.shownPath
+                            elide: Text.ElideMiddle
+                            font.pixelSize: Theme.captionSize + 1
+                            color: Theme.primaryText
+                        }
+                        Text {
+                            text: leftoverRow.modelData.size
+                            font.pixelSize: Theme.captionSize + 1
+                            color: Theme.secondaryText
+                        }
+                    }
+                }
+            }
+        }
+        Text {
+            objectName: "confirmationTotal"
+            Layout.fillWidth: true
+            visible: root.apps.length > 0
+            text: root.total
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: Theme.subheadlineSize
+            font.weight: Font.DemiBold
+            color: Theme.primaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            spacing: 8
+
+            AlertButton {
+                objectName: "cancelUninstallButton"
+                text: "Cancel"
+                textColor: Theme.primaryText
+                onClicked: root.close()
+            }
+            AlertButton {
+                objectName: "confirmUninstallButton"
+                text: "Uninstall"
+                textColor: Theme.red
+                font.bold: true
+                onClicked: {
+                    root.close()
+                    root.uninstallConfirmed()
+                }
+            }
+        }
+    }
+
+    component AlertButton: AbstractButton {
+        id: button
+        property color textColor
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        padding: 6
+        font.pixelSize: Theme.bodySize
+        Accessible.name: text
+        // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
+        // for buttons of Qt Quick Controls).
+        Accessible.onPressAction: if (button.enabled) button.clicked()
+        contentItem: Text {
+            text: button.text
+            font: button.font
+            color: button.textColor
+            horizontalAlignment: Text.AlignHCenter
+        }
+        background: Rectangle {
+            radius: 6
+            color: Theme.isDark ? Qt.rgba(1, 1, 1, button.pressed ? 0.2 : 0.12)
+                                : Qt.rgba(0, 0, 0, button.pressed ? 0.12 : 0.06)
+        }
+    }
+}
