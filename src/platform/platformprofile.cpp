@@ -95,10 +95,13 @@ PlatformProfile PlatformProfile::forLinux()
     p.appImageRoots = {home() + "/Applications", home() + "/AppImages", home() + "/.local/bin"};
     p.desktopEntriesDir = p.dataHome + "/applications";
     p.userFlatpakDir = p.dataHome + "/flatpak";
-    p.systemFlatpakDir = QStringLiteral("/var/lib/flatpak");
-    p.snapRoot = QStringLiteral("/snap");
-    p.snapDesktopDir = QStringLiteral("/var/lib/snapd/desktop/applications");
-    p.snapPackagesDir = QStringLiteral("/var/lib/snapd/snaps");
+    // Development and tests may point the system's own folders into a fixture tree.
+    const QString system = QDir::cleanPath(qEnvironmentVariable("QUENVALE_SYSTEM_ROOT"));
+    const QString systemRoot = system == QLatin1String(".") ? QString() : system;
+    p.systemFlatpakDir = systemRoot + "/var/lib/flatpak";
+    p.snapRoot = systemRoot + "/snap";
+    p.snapDesktopDir = systemRoot + "/var/lib/snapd/desktop/applications";
+    p.snapPackagesDir = systemRoot + "/var/lib/snapd/snaps";
     p.leftoverStyle = LeftoverStyle::Xdg;
     return p;
 }

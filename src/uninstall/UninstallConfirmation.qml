@@ -29,7 +29,17 @@ Popup {
         border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
     }
 
-    contentItem: ColumnLayout {
+    // Made when the alert opens: a layout built while the alert is not in a window keeps the
+    // sizes of that moment.
+    contentItem: Loader {
+        active: root.visible
+        sourceComponent: alertContent
+    }
+
+    Component {
+        id: alertContent
+
+    ColumnLayout {
         spacing: 10
 
         Text {
@@ -54,24 +64,39 @@ Popup {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        ListView {
+        // A few apps, each with a few files: a plain column that scrolls past 260 points.
+        Flickable {
             id: chosenApps
             objectName: "confirmationApps"
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 260)
+            Layout.preferredHeight: Math.min(appColumn.implicitHeight, 260)
             visible: root.apps.length > 0
             clip: true
-            spacing: 8
+            contentHeight: appColumn.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
-            model: root.apps
+            // A changed choice draws the list anew; it stays where the person was reading.
+            Connections {
+                target: root
+                function onAppsChanged() {
+                    const y = chosenApps.contentY
+                    Qt.callLater(() => chosenApps.contentY =
+                                 Math.min(y, Math.max(0, chosenApps.contentHeight - chosenApps.height)))
+                }
+            }
             ScrollBar.vertical: ScrollBar {
                 policy: chosenApps.contentHeight > chosenApps.height ? ScrollBar.AlwaysOn
                                                                      : ScrollBar.AsNeeded
             }
+          Column {
+            id: appColumn
+            width: chosenApps.width - 12
+            spacing: 8
+           Repeater {
+            model: root.apps
             delegate: Column {
                 id: appEntry
                 required property var modelData
-                width: chosenApps.width - 12
+                width: appColumn.width
                 spacing: 4
 
                 RowLayout {
@@ -109,37 +134,58 @@ Popup {
                 }
                 Repeater {
                     model: appEntry.modelData.leftovers
-                    delegate: RowLayout {
+                    // The whole row is the check box: a click anywhere on it changes the choice.
+                    delegate: AbstractButton {
                         id: leftoverRow
                         required property var modelData
+                        objectName: "leftover-" + modelData.shownPath
+                        readonly property bool chosen: modelData.chosen
                         x: 32
                         width: appEntry.width - 32
-                        spacing: 8
-                        CleanCheckBox {
-                            objectName: "leftover-" + leftoverRow.modelData.shownPath
-                            implicitWidth: 16
-                            implicitHeight: 16
-                            text: leftoverRow.modelData.shownPath
-                            tint: Theme.red
-                            checked: leftoverRow.modelData.chosen
-                            onClicked: root.leftoverToggled(leftoverRow.modelData.path,
-                                                            !leftoverRow.modelData.chosen)
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: leftoverRow.modelData.shownPath
-                            elide: Text.ElideMiddle
-                            font.pixelSize: Theme.captionSize + 1
-                            color: Theme.primaryText
-                        }
-                        Text {
-                            text: leftoverRow.modelData.size
-                            font.pixelSize: Theme.captionSize + 1
-                            color: Theme.secondaryText
+                        padding: 2
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.name: modelData.shownPath + ", " + modelData.size
+                        Accessible.checkable: true
+                        Accessible.checked: chosen
+                        Accessible.onPressAction: leftoverRow.clicked()
+                        Accessible.onToggleAction: leftoverRow.clicked()
+                        onClicked: root.leftoverToggled(modelData.path, !chosen)
+                        contentItem: RowLayout {
+                            spacing: 8
+                            Rectangle {
+                                Layout.preferredWidth: 16
+                                Layout.preferredHeight: 16
+                                radius: 5
+                                color: leftoverRow.chosen ? Theme.red : "transparent"
+                                border.width: leftoverRow.chosen ? 0 : 1.5
+                                border.color: DecorationStyle.faded(Theme.secondaryText, 0.35)
+                                Symbol {
+                                    anchors.centerIn: parent
+                                    visible: leftoverRow.chosen
+                                    name: "checkmark"
+                                    size: 10
+                                    font.bold: true
+                                    color: "white"
+                                }
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: leftoverRow.modelData.shownPath
+                                elide: Text.ElideMiddle
+                                font.pixelSize: Theme.captionSize + 1
+                                color: Theme.primaryText
+                            }
+                            Text {
+                                text: leftoverRow.modelData.size
+                                font.pixelSize: Theme.captionSize + 1
+                                color: Theme.secondaryText
+                            }
                         }
                     }
                 }
             }
+           }
+          }
         }
         Text {
             objectName: "confirmationTotal"
@@ -175,6 +221,7 @@ Popup {
                 }
             }
         }
+    }
     }
 
     component AlertButton: AbstractButton {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <sys/stat.h>
@@ -84,8 +85,11 @@ AppInfoList AppInventory::listInstalledApps(const PlatformProfile &profile)
     apps += AppSources::flatpaks(profile);
     apps += AppSources::snaps(profile);
 
-    // Measuring is most of the work; both cores share it.
-    QtConcurrent::blockingMap(apps, [&profile, &userEntries](AppInfo &app) {
+    // Measuring is most of the work; every core shares it. The listing itself runs on the shared
+    // pool, so the measuring gets a pool of its own: waiting for work queued behind the very
+    // threads that wait would never end.
+    static QThreadPool measuring;
+    QtConcurrent::blockingMap(&measuring, apps, [&profile, &userEntries](AppInfo &app) {
         if (app.bytes < 0)
             app.bytes = DiskUsage::measure(app.path).value_or(-1);
         app.size =

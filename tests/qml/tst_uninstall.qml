@@ -32,6 +32,7 @@ Item {
 
         function init() {
             Sandbox.removeAll("Applications")
+            Sandbox.removeAll(".local/share/Trash")
             Sandbox.makeFile("Applications/.keep", 0)
         }
 
@@ -71,6 +72,10 @@ Item {
 
         function test_selectTwoRowsAndConfirm() {
             addApps(["Alpha", "Beta", "Gamma"])
+            // What Alpha left behind: its settings go with it, its cache is unchecked and stays.
+            Sandbox.makeFile(".config/Alpha/settings.ini", 3000)
+            Sandbox.makeFile(".cache/alpha/big.bin", 90000)
+            Sandbox.makeFile(".config/alphabet/keep.txt", 10)
             const view = makeView()
             tryVerify(() => row(view, "Gamma") !== null, 10000)
             compare(uninstallButton(view).text, "Uninstall Selected (0)")
@@ -87,16 +92,37 @@ Item {
             const alert = findChild(view, "confirmation")
             tryCompare(alert, "opened", true)
             compare(findChild(alert.contentItem, "confirmationMessage").text,
-                    "Are you sure you want to completely uninstall 2 apps? This will remove the apps and all their associated files.")
+                    "Are you sure you want to completely uninstall 2 apps (Alpha and Gamma)? The apps and the associated files checked below will be moved to the Trash.")
+            const cache = findChild(alert.contentItem, "leftover-~/.cache/alpha")
+            const settings = findChild(alert.contentItem, "leftover-~/.config/Alpha")
+            verify(cache !== null && settings !== null)
+            verify(cache.chosen && settings.chosen)
+            const total = findChild(alert.contentItem, "confirmationTotal")
+            const before = total.text
+            mouseClick(cache)
+            tryVerify(() => total.text !== before)
+            // The list is drawn anew from the choices; the box shows the one made.
+            tryVerify(() => {
+                const box = findChild(alert.contentItem, "leftover-~/.cache/alpha")
+                return box !== null && !box.chosen
+            })
             mouseClick(findChild(alert.contentItem, "confirmUninstallButton"))
 
             tryVerify(() => !Sandbox.exists("Applications/Alpha.AppImage")
                       && !Sandbox.exists("Applications/Gamma.AppImage"), 20000)
             verify(Sandbox.exists("Applications/Beta.AppImage"))
             tryCompare(view.viewModel, "isLoading", false, 20000)
+            // In the Trash, each with its .trashinfo, ready to be put back.
+            for (const name of ["Alpha.AppImage", "Gamma.AppImage", "Alpha"]) {
+                verify(Sandbox.exists(".local/share/Trash/files/" + name), name)
+                verify(Sandbox.exists(".local/share/Trash/info/" + name + ".trashinfo"), name)
+            }
+            verify(Sandbox.exists(".local/share/Trash/files/Alpha/settings.ini"))
+            verify(Sandbox.exists(".cache/alpha/big.bin"))
+            verify(Sandbox.exists(".config/alphabet/keep.txt"))
             const success = findChild(view, "successMessage")
             verify(success.visible)
-            compare(success.text, "2 apps uninstalled successfully")
+            compare(success.text, "2 apps moved to the Trash")
             verify(!findChild(view, "errorMessage").visible)
             compare(uninstallButton(view).text, "Uninstall Selected (0)")
             compare(shownNames(view), ["Beta"])
@@ -112,7 +138,7 @@ Item {
             const alert = findChild(view, "confirmation")
             tryCompare(alert, "opened", true)
             compare(findChild(alert.contentItem, "confirmationMessage").text,
-                    "Are you sure you want to completely uninstall Beta? This will remove the app and all its associated files.")
+                    "Are you sure you want to completely uninstall Beta? The app and the associated files checked below will be moved to the Trash.")
             mouseClick(findChild(alert.contentItem, "cancelUninstallButton"))
             tryCompare(alert, "visible", false)
             compare(view.viewModel.showingConfirmation, false)

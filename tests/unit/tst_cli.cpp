@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QUrl>
 
 using namespace TestSupport;
 
@@ -21,6 +22,10 @@ private slots:
     void defaultCleanLeavesTheTrash();
     void jsonFailures_data();
     void jsonFailures();
+    void appsAsJson();
+    void uninstallRefusals_data();
+    void uninstallRefusals();
+    void uninstallMovesToTheTrash();
 
 public:
     struct Outcome {
@@ -33,6 +38,11 @@ private:
     Outcome cli(const QStringList &arguments);
     // quenvale-cli with the bundled cleaner, HOME and every XDG folder inside home.
     Outcome realCli(const QString &home, const QStringList &arguments);
+    // A home with Krita as an AppImage (its settings and cache left in the XDG folders, and a
+    // neighbour that only shares the prefix) and LocalSend as a per-user Flatpak; a flatpak tool
+    // on PATH that records its arguments and removes the app as the real one does.
+    static void makeAppsHome(const QString &home);
+    Outcome appsCli(const QString &home, const QStringList &arguments);
     static QJsonObject jsonOf(const Outcome &run);
     std::unique_ptr<QTemporaryDir> m_resources;
 };
@@ -72,6 +82,138 @@ tst_cli::Outcome tst_cli::realCli(const QString &home, const QStringList &argume
     for (const auto &[name, sub] : homeFolders)
         environment.insert(name, home + QLatin1String(sub));
     return runCli(environment, arguments);
+}
+
+void tst_cli::makeAppsHome(const QString &home)
+{
+    makeFile(home + "/Applications/Tools/Krita-5.2.2-x86_64.AppImage", 300'000);
+    makeFile(home + "/.config/krita/kritarc", 4'000);
+    makeFile(home + "/.cache/krita/thumb.png", 20'000);
+    makeFile(home + "/.config/kritaplugin-unrelated/keep", 10);
+    const QString flatpak = home + "/.local/share/flatpak";
+    const QString app = flatpak + "/app/org.localsend.LocalSend";
+    makeFile(app + "/x86_64/stable/abc/files/bin/localsend", 50'000);
+    QFile::link("abc", app + "/x86_64/stable/active");
+    QFile::link("x86_64/stable", app + "/current");
+    QDir().mkpath(flatpak + "/exports/share/applications");
+    QFile entry(flatpak + "/exports/share/applications/org.localsend.LocalSend.desktop");
+    entry.open(QIODevice::WriteOnly);
+    entry.write("[Desktop Entry]\nType=Application\nName=LocalSend\n");
+    entry.close();
+    makeFile(home + "/.var/app/org.localsend.LocalSend/config/settings.json", 1'000);
+    writeScript(home + "/bin/flatpak", QString("printf '%s\\n' \"$@\" > '%1/flatpak-arguments'\n"
+                                               "rm -rf '%2/app/'\"$4\"\n")
+                                           .arg(home, flatpak)
+                                           .toUtf8());
+}
+
+tst_cli::Outcome tst_cli::appsCli(const QString &home, const QStringList &arguments)
+{
+    QProcessEnvironment environment;
+    environment.insert("PATH", home + "/bin:" + qEnvironmentVariable("PATH"));
+    environment.insert("QUENVALE_RESOURCES_DIR", QUENVALE_SOURCE_RESOURCES_DIR);
+    // The system's Flatpaks and snaps are the fixture's (none), not this machine's.
+    environment.insert("QUENVALE_SYSTEM_ROOT", home + "/system");
+    for (const auto &[name, sub] : homeFolders)
+        environment.insert(name, home + QLatin1String(sub));
+    return runCli(environment, arguments);
+}
+
+void tst_cli::appsAsJson()
+{
+    QTemporaryDir home;
+    makeAppsHome(home.path());
+    const Outcome run = appsCli(home.path(), {"apps", "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject json = jsonOf(run);
+    QCOMPARE(json["schema"].toInt(), 1);
+    const QJsonArray apps = json["apps"].toArray();
+    QCOMPARE(apps.size(), 2);
+    const QJsonObject krita = apps.at(0).toObject();
+    QCOMPARE(krita["name"].toString(), "Krita");
+    QCOMPARE(krita["kind"].toString(), "appimage");
+    QCOMPARE(krita["id"].toString(),
+             home.path() + "/Applications/Tools/Krita-5.2.2-x86_64.AppImage");
+    QCOMPARE(krita["path"].toString(), krita["id"].toString());
+    QVERIFY(krita["bytes"].toDouble() >= 300'000);
+    QStringList leftovers;
+    for (const QJsonValue &leftover : krita["leftovers"].toArray()) {
+        leftovers << leftover["path"].toString();
+        QVERIFY(leftover["bytes"].toDouble() > 0);
+    }
+    QCOMPARE(leftovers,
+             QStringList({home.path() + "/.cache/krita", home.path() + "/.config/krita"}));
+    const QJsonObject localsend = apps.at(1).toObject();
+    QCOMPARE(localsend["id"].toString(), "org.localsend.LocalSend");
+    QCOMPARE(localsend["kind"].toString(), "flatpak");
+    QCOMPARE(localsend["leftovers"].toArray().at(0)["path"].toString(),
+             home.path() + "/.var/app/org.localsend.LocalSend");
+}
+
+void tst_cli::uninstallRefusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no terminal, no --yes")
+        << QStringList{"uninstall", "org.localsend.LocalSend", "--json"} << 2 << "pass --yes";
+    QTest::newRow("an id nothing has")
+        << QStringList{"uninstall", "org.localsend.LocalSend", "/etc", "--yes", "--json"} << 2
+        << "no app has the id";
+    QTest::newRow("no id") << QStringList{"uninstall", "--yes"} << 2 << "needs the id";
+}
+
+void tst_cli::uninstallRefusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    QTemporaryDir home;
+    makeAppsHome(home.path());
+    const Outcome run = appsCli(home.path(), arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2((run.out + run.err).contains(says), qPrintable(run.out + run.err));
+    // Nothing moved, no tool asked.
+    QVERIFY(
+        QFile::exists(home.path() + "/.local/share/flatpak/app/org.localsend.LocalSend/current"));
+    QVERIFY(QFile::exists(home.path() + "/.var/app/org.localsend.LocalSend"));
+    QVERIFY(!QFile::exists(home.path() + "/flatpak-arguments"));
+}
+
+void tst_cli::uninstallMovesToTheTrash()
+{
+    QTemporaryDir home;
+    makeAppsHome(home.path());
+    const QString krita = home.path() + "/Applications/Tools/Krita-5.2.2-x86_64.AppImage";
+    const Outcome run =
+        appsCli(home.path(), {"uninstall", krita, "org.localsend.LocalSend", "--yes", "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject json = jsonOf(run);
+    QCOMPARE(json["schema"].toInt(), 1);
+    const QJsonArray results = json["results"].toArray();
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0)["ok"].toBool(), true);
+    QCOMPARE(results.at(0)["movedToTrash"].toBool(), true);
+    QCOMPARE(results.at(0)["leftoversMovedToTrash"].toInt(), 2);
+    QCOMPARE(results.at(1)["ok"].toBool(), true);
+    QCOMPARE(results.at(1)["movedToTrash"].toBool(), false);
+    QCOMPARE(results.at(1)["leftoversMovedToTrash"].toInt(), 1);
+
+    const QString trash = home.path() + "/.local/share/Trash";
+    QVERIFY(QFile::exists(trash + "/files/Krita-5.2.2-x86_64.AppImage"));
+    QFile info(trash + "/info/Krita-5.2.2-x86_64.AppImage.trashinfo");
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(info.readAll().contains("Path=" + QUrl::toPercentEncoding(krita, "/")));
+    // Settings and cache share a name; the Trash keeps both apart.
+    QVERIFY(QFile::exists(trash + "/files/krita/thumb.png"));
+    QVERIFY(QFile::exists(trash + "/files/krita.2/kritarc"));
+    QVERIFY(QFile::exists(trash + "/files/org.localsend.LocalSend/config/settings.json"));
+    QVERIFY(QFile::exists(home.path() + "/.config/kritaplugin-unrelated/keep"));
+    // The Flatpak went through its own tool, for this user, without questions.
+    QFile arguments(home.path() + "/flatpak-arguments");
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(arguments.readAll()),
+             "uninstall\n--user\n--noninteractive\norg.localsend.LocalSend\n");
 }
 
 QJsonObject tst_cli::jsonOf(const Outcome &run)
