@@ -1,11 +1,14 @@
 // Removing an application: directly, through a fake privileged tool when refused, and never
 // anything outside the applications folder, even when its folder is swapped for a link halfway.
+#include "appinventory.h"
 #include "moleservice.h"
 #include "testsupport.h"
+#include "trash.h"
 #include "uninstaller.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdio>
@@ -63,6 +66,10 @@ private slots:
     void scriptingHostMessages_data();
     void scriptingHostMessages();
     void scriptingHostGetsThePathAsAnArgument();
+    void removesThroughItsOwnTool_data();
+    void removesThroughItsOwnTool();
+    void refusesAppsOutsideTheirPlaces_data();
+    void refusesAppsOutsideTheirPlaces();
 
 private:
     PlatformProfile profile(const QString &suffix = ".AppImage") const;
@@ -419,6 +426,158 @@ void tst_uninstall::survivesASwapForALink()
     // Root is never asked about anything that moved before it was asked.
     if (moment != "prompt")
         QVERIFY(toolArguments().isEmpty());
+}
+
+void tst_uninstall::removesThroughItsOwnTool_data()
+{
+    QTest::addColumn<QString>("kind");      // "user", "system" (Flatpak) or "snap"
+    QTest::addColumn<QByteArray>("pkexec"); // the fake privileged tool's body
+    QTest::addColumn<QString>("expected");  // the arguments the tools saw, or empty
+    QTest::addColumn<QString>("message");   // empty: removed
+
+    const QByteArray passOn = "exec \"$@\"\n";
+    QTest::newRow("per-user Flatpak: its tool, no password")
+        << "user" << QByteArray("exit 99\n")
+        << "flatpak uninstall --user --noninteractive org.kde.krita"
+        << "";
+    QTest::newRow("system Flatpak: through the privileged tool")
+        << "system" << passOn
+        << "pkexec %1/bin/flatpak uninstall --system --noninteractive org.kde.krita "
+           "| flatpak uninstall --system --noninteractive org.kde.krita"
+        << "";
+    QTest::newRow("snap: through the privileged tool")
+        << "snap" << passOn << "pkexec %1/bin/snap remove firefox | snap remove firefox"
+        << "";
+    QTest::newRow("password prompt dismissed")
+        << "snap" << QByteArray("exit 126\n") << "pkexec %1/bin/snap remove firefox"
+        << "Command failed: Authentication was canceled";
+    QTest::newRow("the tool claims success, the app is still there")
+        << "system" << QByteArray("exit 0\n")
+        << "pkexec %1/bin/flatpak uninstall --system --noninteractive org.kde.krita"
+        << "Command failed: Failed to uninstall app: it is still installed";
+}
+
+void tst_uninstall::removesThroughItsOwnTool()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, pkexec);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    const QString root = m_dir->path();
+    PlatformProfile p = profile();
+    p.flatpakTool = "flatpak";
+    p.snapTool = "snap";
+    // Each tool notes how it was called and removes what the real one would.
+    const QString log = root + "/tool-log";
+    writeScript(p.privilegedTool,
+                QString("echo \"pkexec $*\" >> '%1'\n").arg(log).toUtf8() + pkexec);
+    writeScript(root + "/bin/flatpak", QString("echo \"flatpak $*\" >> '%1'\n"
+                                               "case \"$2\" in --user) d='%2';; *) d='%3';; esac\n"
+                                               "rm -rf \"$d/app/$4\"\n")
+                                           .arg(log, p.userFlatpakDir, p.systemFlatpakDir)
+                                           .toUtf8());
+    writeScript(
+        root + "/bin/snap",
+        QString("echo \"snap $*\" >> '%1'\nrm -rf '%2/'\"$2\"\n").arg(log, p.snapRoot).toUtf8());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(root + "/bin:") + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    if (kind == "snap") {
+        QDir().mkpath(p.snapRoot + "/firefox/42");
+        QVERIFY(QFile::link("42", p.snapRoot + "/firefox/current"));
+        makeFile(p.snapDesktopDir + "/firefox_firefox.desktop", 0);
+        QFile entry(p.snapDesktopDir + "/firefox_firefox.desktop");
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Firefox\n");
+    } else {
+        const QString installation = kind == "user" ? p.userFlatpakDir : p.systemFlatpakDir;
+        const QString app = installation + "/app/org.kde.krita";
+        makeFile(app + "/x86_64/stable/abc/files/bin/krita", 5000);
+        QVERIFY(QFile::link("abc", app + "/x86_64/stable/active"));
+        QVERIFY(QFile::link("x86_64/stable", app + "/current"));
+        makeFile(root + "/.var/app/org.kde.krita/config/kritarc", 300);
+    }
+    const AppInfoList apps = AppInventory::listInstalledApps(p);
+    QCOMPARE(apps.size(), 1);
+    const AppInfo app = apps.first();
+    QStringList leftovers;
+    for (const Leftover &leftover : app.leftovers)
+        leftovers << leftover.path;
+
+    const auto result = QCoro::waitFor(Uninstaller::uninstall(p, app, leftovers));
+    QFile calls(log);
+    QVERIFY(calls.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(calls.readAll()).trimmed().replace('\n', " | "), expected.arg(root));
+    if (message.isEmpty()) {
+        QVERIFY2(result, result ? "" : qPrintable(result.error().description));
+        QVERIFY(!result->appInTrash);
+        QVERIFY(!QFileInfo::exists(app.path));
+        // The app's own data folder goes to the Trash, where it can be found again.
+        if (kind == "user") {
+            QCOMPARE(result->leftoversInTrash, 1);
+            QVERIFY(QFile::exists(root + "/.local/share/Trash/files/org.kde.krita/config/kritarc"));
+        }
+    } else {
+        QVERIFY(!result);
+        QCOMPARE(result.error().description, message);
+        // A failed removal leaves the app's files where they are.
+        if (kind != "snap")
+            QVERIFY(QFile::exists(root + "/.var/app/org.kde.krita/config/kritarc"));
+    }
+}
+
+void tst_uninstall::refusesAppsOutsideTheirPlaces_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path"); // %1: the temporary folder
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<bool>("systemWide");
+    QTest::newRow("AppImage outside every root")
+        << int(AppKind::AppImage) << "%1/Elsewhere/Editor.AppImage"
+        << "" << false;
+    QTest::newRow("AppImage three folders down")
+        << int(AppKind::AppImage) << "%1/Applications/a/b/c/Editor.AppImage"
+        << "" << false;
+    QTest::newRow("AppImage reached through ..")
+        << int(AppKind::AppImage) << "%1/Applications/../Elsewhere/Editor.AppImage"
+        << "" << false;
+    QTest::newRow("a folder without the suffix")
+        << int(AppKind::AppImage) << "%1/Applications/Documents"
+        << "" << false;
+    QTest::newRow("Flatpak id that is an option")
+        << int(AppKind::Flatpak) << "%1/.local/share/flatpak/app/--system"
+        << "--system" << false;
+    QTest::newRow("Flatpak whose path is not its id")
+        << int(AppKind::Flatpak) << "%1/.local/share/flatpak/app/org.kde.krita"
+        << "org.gnome.Evil" << false;
+    QTest::newRow("user Flatpak claimed as the system's")
+        << int(AppKind::Flatpak) << "%1/.local/share/flatpak/app/org.kde.krita"
+        << "org.kde.krita" << true;
+    QTest::newRow("snap outside the snap folder") << int(AppKind::Snap) << "%1/Elsewhere/firefox"
+                                                  << "firefox" << true;
+}
+
+void tst_uninstall::refusesAppsOutsideTheirPlaces()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, identifier);
+    QFETCH(bool, systemWide);
+    AppInfo app;
+    app.kind = AppKind(kind);
+    app.name = "Target";
+    app.path = path.arg(m_dir->path());
+    app.identifier = identifier;
+    app.systemWide = systemWide;
+    makeFile(app.path + (app.kind == AppKind::AppImage ? "" : "/keep"), 100);
+    app.identity = Trash::identityOf(app.path);
+    const auto result = QCoro::waitFor(Uninstaller::uninstall(profile(), app, {}));
+    QVERIFY(!result);
+    QVERIFY2(result.error().description.startsWith("Command failed: Invalid app path: "),
+             qPrintable(result.error().description));
+    QVERIFY(entryExists(app.path));
+    QVERIFY(toolArguments().isEmpty());
 }
 
 void tst_uninstall::missingToolIsALaunchError()
