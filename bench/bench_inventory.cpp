@@ -4,6 +4,9 @@
 // a few hundred files, snaps), each with settings and a cache left in the XDG folders. The
 // listing finds them, measures each app and its leftovers; du measures the same folders in one
 // run. Goal: the listing within 1.5 times the du.
+//
+// "bench_inventory --make DIR" only builds the home in DIR, for timing the command line against
+// du from outside (farm-bench --vs).
 #include "appinventory.h"
 #include "benchsupport.h"
 #include "diagnostics.h"
@@ -87,7 +90,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     Diagnostics::setSink(Diagnostics::Sink::Silent);
     QTemporaryDir dir;
-    const QString home = dir.path();
+    const QStringList arguments = app.arguments();
+    const bool makeOnly = arguments.size() == 3 && arguments.at(1) == "--make";
+    const QString home = makeOnly ? QDir(arguments.at(2)).absolutePath() : dir.path();
     PlatformProfile profile = PlatformProfile::forLinux();
     profile.homeDir = home;
     profile.configHome = home + "/.config";
@@ -103,6 +108,8 @@ int main(int argc, char *argv[])
     profile.snapPackagesDir = home + "/var/lib/snapd/snaps";
     std::printf("building %d apps with their leftovers...\n", appImages + flatpaks + snaps);
     makeFixture(home, profile);
+    if (makeOnly)
+        return 0;
 
     const QStringList measured = {home + "/Applications",  profile.userFlatpakDir + "/app",
                                   profile.snapPackagesDir, home + "/.config",
