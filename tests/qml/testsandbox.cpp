@@ -110,6 +110,22 @@ void TestSandbox::makeFile(const QString &path, int bytes)
     TestSupport::makeFile(QDir(home()).filePath(path), bytes);
 }
 
+void TestSandbox::writeText(const QString &path, const QString &text)
+{
+    const QString full = QDir(home()).filePath(path);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QString(text).replace(QLatin1String("%HOME%"), home()).toUtf8());
+}
+
+bool TestSandbox::makeLink(const QString &target, const QString &path)
+{
+    const QString full = QDir(home()).filePath(path);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    return QFile::link(target, full);
+}
+
 bool TestSandbox::exists(const QString &path) const
 {
     return QFileInfo::exists(QDir(home()).filePath(path));

@@ -35,6 +35,10 @@ public:
     Q_INVOKABLE void makeFile(const QString &path, int bytes);
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE void removeAll(const QString &path);
+    // A text file (a desktop entry, an SVG icon); "%HOME%" in the text becomes the sandbox home.
+    Q_INVOKABLE void writeText(const QString &path, const QString &text);
+    // A symbolic link at path (relative to the sandbox home) holding target as it is.
+    Q_INVOKABLE bool makeLink(const QString &target, const QString &path);
 
     // A file's last change, the given number of days ago (a path relative to the sandbox home).
     Q_INVOKABLE void makeOld(const QString &path, int days);
