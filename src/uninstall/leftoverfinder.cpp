@@ -212,25 +212,7 @@ public:
         return place;
     }
 
-    QByteArrayList names() const
-    {
-        QByteArrayList names;
-        const int listing = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
-        if (listing < 0)
-            return names;
-        DIR *dir = ::fdopendir(listing);
-        if (!dir) {
-            ::close(listing);
-            return names;
-        }
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names << name;
-        }
-        ::closedir(dir);
-        return names;
-    }
+    QByteArrayList names() const { return TreeRemover::entryNames(m_descriptor); }
 
     std::optional<struct stat> stat(const QByteArray &name) const
     {

@@ -66,7 +66,9 @@ struct Walk {
     }
 };
 
-QList<QByteArray> entryNames(int folder)
+} // namespace
+
+QList<QByteArray> TreeRemover::entryNames(int folder)
 {
     QList<QByteArray> names;
     // fdopendir takes the descriptor over and closedir closes it; the caller keeps its own for
@@ -89,12 +91,14 @@ QList<QByteArray> entryNames(int folder)
     return names;
 }
 
+namespace {
+
 void removeEntry(const Level &parent, const QByteArray &name, Walk &walk);
 
 // Empties an open folder; every step is relative to its descriptor.
 void removeContents(const Level &folder, Walk &walk)
 {
-    for (const QByteArray &name : entryNames(folder.descriptor))
+    for (const QByteArray &name : TreeRemover::entryNames(folder.descriptor))
         removeEntry(folder, name, walk);
 }
 

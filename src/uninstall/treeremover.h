@@ -57,6 +57,10 @@ public:
     // tree belongs on a pool thread.
     static int remove(const Folder &folder, const QByteArray &name);
 
+    // The names in an opened folder, "." and ".." left out, read whole before anything is done to
+    // them (removing while reading may skip or repeat entries); empty when it cannot be read.
+    static QList<QByteArray> entryNames(int folderDescriptor);
+
     // What the file manager would say: "“Foo.app” couldn't be removed: Permission denied".
     static QString describe(const QString &path, int error);
 

@@ -127,6 +127,20 @@ PrivilegedRun runPrivilegedTool(const QString &tool, const QStringList &argument
     return run;
 }
 
+// The lines every run of a removing tool leaves in the log, whichever tool it was.
+void logRun(const PrivilegedRun &run)
+{
+    if (!run.started) {
+        log(QStringLiteral("❌ Exception: ") + run.launchError.description);
+        return;
+    }
+    log(QStringLiteral("🔄 Process exit code: ") + QString::number(run.status));
+    if (!run.errorText.isEmpty())
+        log(QStringLiteral("📤 Error: ") + run.errorText);
+    if (run.status != 0)
+        log(QStringLiteral("❌ Uninstall failed"));
+}
+
 std::unexpected<Error> commandFailed(const QString &message)
 {
     return std::unexpected<Error>(MoleError::commandFailed(message));
@@ -222,7 +236,9 @@ QCoro::Task<PrivilegedRun> runTool(QString program, QStringList arguments)
 {
     QFuture<PrivilegedRun> work =
         QtConcurrent::run([program, arguments] { return runPrivilegedTool(program, arguments); });
-    co_return co_await work;
+    const PrivilegedRun run = co_await work;
+    logRun(run);
+    co_return run;
 }
 
 // The app's own folder still holds an installed version: a Flatpak's "current", a snap's.
@@ -322,15 +338,9 @@ QCoro::Task<std::expected<void, Error>> removeWithTool(PlatformProfile profile, 
         log(QStringLiteral("🔐 Requesting administrator privileges..."));
     const QString program = command.takeFirst();
     const PrivilegedRun run = co_await runTool(program, command);
-    if (!run.started) {
-        log(QStringLiteral("❌ Exception: ") + run.launchError.description);
+    if (!run.started)
         co_return std::unexpected(run.launchError);
-    }
-    log(QStringLiteral("🔄 Process exit code: ") + QString::number(run.status));
-    if (!run.errorText.isEmpty())
-        log(QStringLiteral("📤 Error: ") + run.errorText);
     if (run.status != 0) {
-        log(QStringLiteral("❌ Uninstall failed"));
         if (app.systemWide)
             co_return commandFailed(
                 Uninstaller::failureMessage(profile, run.status, run.errorText));
@@ -494,18 +504,11 @@ QCoro::Task<std::expected<void, Error>> escalate(PlatformProfile profile, Target
     QFuture<PrivilegedRun> work =
         QtConcurrent::run([tool, arguments] { return runPrivilegedTool(tool, arguments); });
     const PrivilegedRun run = co_await work;
-
-    if (!run.started) {
-        log(QStringLiteral("❌ Exception: ") + run.launchError.description);
+    logRun(run);
+    if (!run.started)
         co_return std::unexpected(run.launchError);
-    }
-    log(QStringLiteral("🔄 Process exit code: ") + QString::number(run.status));
-    if (!run.errorText.isEmpty())
-        log(QStringLiteral("📤 Error: ") + run.errorText);
-    if (run.status != 0) {
-        log(QStringLiteral("❌ Uninstall failed"));
+    if (run.status != 0)
         co_return commandFailed(Uninstaller::failureMessage(profile, run.status, run.errorText));
-    }
 
     // The tool may report success before the file system shows it; look again a moment later,
     // in the folder opened at the start: that is where the app was.

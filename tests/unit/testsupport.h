@@ -100,6 +100,30 @@ inline void makeFile(const QString &path, qint64 bytes = 100)
     file.write(QByteArray(bytes, 'x'));
 }
 
+// A text file, its folders created as needed.
+inline void writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(text);
+}
+
+// A desktop entry of an application with the given keys ("Name=Krita\nExec=...\n").
+inline void writeEntry(const QString &path, const QByteArray &keys)
+{
+    writeText(path, "[Desktop Entry]\nType=Application\n" + keys);
+}
+
+// A symbolic link at link holding target as it is, its folders created as needed.
+inline void makeLink(const QString &target, const QString &link)
+{
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    if (!QFile::link(target, link))
+        qFatal("cannot link %s", qPrintable(link));
+}
+
 // A Linux profile whose resources are the given folder (which holds the cleaner script).
 inline PlatformProfile profileWithResources(const QString &resources)
 {

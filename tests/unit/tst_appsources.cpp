@@ -11,22 +11,6 @@ using namespace TestSupport;
 
 namespace {
 
-void writeText(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(text);
-}
-
-void makeLink(const QString &target, const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) != 0)
-        qFatal("cannot link %s", qPrintable(path));
-}
-
 void writeDesktopEntry(const QString &path, const QString &name, const QString &exec,
                        const QString &icon)
 {

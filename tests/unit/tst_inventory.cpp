@@ -15,15 +15,6 @@ using namespace TestSupport;
 
 namespace {
 
-// A desktop entry file with the given lines under [Desktop Entry].
-void writeEntry(const QString &path, const QString &lines)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(("[Desktop Entry]\nType=Application\n" + lines).toUtf8());
-}
-
 // A directory bundle with a few files inside, as on the Mac.
 void makeBundle(const QString &path, int files = 3)
 {
@@ -67,13 +58,6 @@ PlatformProfile profileIn(const QString &root)
     PlatformProfile profile = fixtureProfile(root);
     profile.resourcesDir = resources().path();
     profile.fullDiskAccessProbe.clear();
-    profile.homeDir = root;
-    profile.configHome = root + "/.config";
-    profile.dataHome = root + "/.local/share";
-    profile.cacheHome = root + "/.cache";
-    profile.stateHome = root + "/.local/state";
-    profile.desktopEntriesDir = profile.dataHome + "/applications";
-    profile.userFlatpakDir = profile.dataHome + "/flatpak";
     profile.appImageRoots = {root + "/Applications", root + "/.local/bin"};
     return profile;
 }
@@ -128,7 +112,7 @@ void tst_inventory::listsEveryKindWithLeftovers()
     const PlatformProfile profile = profileIn(root);
     makeFile(root + "/Applications/Tools/Krita-5.2.2-x86_64.AppImage", 250'000);
     writeEntry(profile.desktopEntriesDir + "/appimagekit-krita.desktop",
-               "Name=Krita\nExec=\"" + root +
+               "Name=Krita\nExec=\"" + root.toUtf8() +
                    "/Applications/Tools/Krita-5.2.2-x86_64.AppImage\" %F\n");
     makeFile(root + "/.local/bin/nvim.appimage", 90'000);
     makeFile(root + "/.config/krita/kritarc", 5'000);

@@ -18,27 +18,6 @@ void makeFolder(const QString &path)
         qFatal("cannot create %s", qPrintable(path));
 }
 
-void makeLink(const QString &target, const QString &link)
-{
-    QDir().mkpath(QFileInfo(link).absolutePath());
-    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0)
-        qFatal("cannot link %s", qPrintable(link));
-}
-
-void writeText(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(text);
-}
-
-void writeEntry(const QString &path, const QByteArray &keys)
-{
-    writeText(path, "[Desktop Entry]\nType=Application\n" + keys);
-}
-
 AppInfo app(AppKind kind, const QString &name, const QString &identifier, const QString &path)
 {
     AppInfo info;

@@ -237,7 +237,7 @@ void tst_trash::movesEntries()
 
     const std::expected<QString, Error> moved =
         Trash::moveToTrash(QFile::decodeName(path), identity, sandbox.profile);
-    QVERIFY2(moved, qPrintable(moved.error().description));
+    QVERIFY2(moved, moved ? "" : qPrintable(moved.error().description));
     const QByteArray inTrash = sandbox.trash + "/files/" + name;
     QCOMPARE(QFile::encodeName(*moved), inTrash);
     QVERIFY(!lstatOf(path));
@@ -280,7 +280,7 @@ void tst_trash::givesEveryItemItsOwnName()
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString source = QFile::decodeName(sources.at(i));
         const auto moved = Trash::moveToTrash(source, Trash::identityOf(source), sandbox.profile);
-        QVERIFY2(moved, qPrintable(moved.error().description));
+        QVERIFY2(moved, moved ? "" : qPrintable(moved.error().description));
         QCOMPARE(QFile::encodeName(*moved), sandbox.trash + "/files/" + expected.at(i));
         QCOMPARE(readRaw(QFile::encodeName(*moved)), QByteArray("abc").mid(i, 1));
         QCOMPARE(readTrashInfo(sandbox.trash + "/info/" + expected.at(i) + ".trashinfo").path,
@@ -488,7 +488,7 @@ void tst_trash::usesTheTrashOfAnotherFileSystem()
         QCOMPARE(readRaw(path), QByteArray("tool"));
         return;
     }
-    QVERIFY2(moved, qPrintable(moved.error().description));
+    QVERIFY2(moved, moved ? "" : qPrintable(moved.error().description));
     const QByteArray top = disk + "/" + trash;
     QCOMPARE(QFile::encodeName(*moved), top + "/files/Tool.AppImage");
     QCOMPARE(readRaw(QFile::encodeName(*moved)), QByteArray("tool"));

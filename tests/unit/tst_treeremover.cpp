@@ -2,8 +2,8 @@
 // swapped for a link halfway, and mounts inside the tree (bind mounts included) left alone.
 #include "mounttable.h"
 #include "testsupport.h"
-#include "treeremover.h"
 #include "trash.h"
+#include "treeremover.h"
 #include "uninstaller.h"
 
 #include <QCoreApplication>
