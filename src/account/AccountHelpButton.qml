@@ -12,11 +12,20 @@ AbstractButton {
 
     implicitHeight: label.implicitHeight + 24
     hoverEnabled: false
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
     // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
     // for buttons of Qt Quick Controls).
     Accessible.onPressAction: if (root.enabled) root.clicked()
+    // Space presses it as any button; Return and Enter too.
+    Keys.onReturnPressed: if (root.enabled) root.clicked()
+    Keys.onEnterPressed: if (root.enabled) root.clicked()
+
+    FocusRing {
+        target: root
+        controlRadius: 16
+    }
 
     contentItem: Item {}
     background: SecondaryButton {

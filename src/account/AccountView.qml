@@ -17,6 +17,13 @@ Item {
     AccountViewModel {
         id: viewModel
         supabaseService: root.supabaseService
+        // No browser or mail program answered: the address, to copy.
+        onLinkNotOpened: (address) => unopenedLink.show(address)
+    }
+
+    UnopenedLinkDialog {
+        id: unopenedLink
+        objectName: "unopenedLinkDialog"
     }
 
     ScrollView {
@@ -90,12 +97,19 @@ Item {
                             implicitWidth: signOutLabel.implicitWidth + 24
                             implicitHeight: signOutLabel.implicitHeight + 12
                             hoverEnabled: false
+                            focusPolicy: Qt.StrongFocus
                             onClicked: viewModel.signOut()
+                            Keys.onReturnPressed: if (signOutButton.enabled) signOutButton.clicked()
+                            Keys.onEnterPressed: if (signOutButton.enabled) signOutButton.clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: text
                             // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
                             // for buttons of Qt Quick Controls).
                             Accessible.onPressAction: if (signOutButton.enabled) signOutButton.clicked()
+                            FocusRing {
+                                target: signOutButton
+                                controlRadius: signOutButton.height / 2
+                            }
                             background: Rectangle {
                                 radius: height / 2
                                 color: DecorationStyle.faded(Theme.secondaryText, 0.1)

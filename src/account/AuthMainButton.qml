@@ -7,6 +7,7 @@ import Quenvale
 
 AbstractButton {
     id: root
+    FocusRing { target: root; controlRadius: 16 }
 
     property color color
     property string symbol

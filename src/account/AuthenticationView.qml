@@ -22,6 +22,25 @@ Item {
         supabaseService: root.supabaseService
     }
 
+    // The keyboard goes where the step needs it: the address when the screen opens or the
+    // address is changed, the code as soon as the code step shows. A field that is disabled
+    // while a request runs takes the focus back when it is enabled again.
+    function focusStep() {
+        const field = root.codeStep ? codeField : emailField
+        if (root.visible && field.enabled)
+            field.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    onCodeStepChanged: Qt.callLater(focusStep)
+    onVisibleChanged: if (visible) Qt.callLater(focusStep)
+    Component.onCompleted: Qt.callLater(focusStep)
+    Connections {
+        target: viewModel
+        function onIsLoadingChanged() {
+            if (!viewModel.isLoading)
+                Qt.callLater(root.focusStep)
+        }
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
@@ -87,6 +106,7 @@ Item {
                         }
                         TextField {
                             id: emailField
+                            FocusRing { target: emailField; controlRadius: 10; whileFocused: true }
                             objectName: "emailField"
                             Layout.fillWidth: true
                             text: viewModel.email
@@ -148,6 +168,7 @@ Item {
                                 }
                                 AbstractButton {
                                     id: changeButton
+                                    FocusRing { target: changeButton; controlRadius: 4 }
                                     objectName: "changeButton"
                                     text: "Change"
                                     implicitWidth: changeLabel.implicitWidth
@@ -182,9 +203,12 @@ Item {
                         }
                         TextField {
                             id: codeField
+                            FocusRing { target: codeField; controlRadius: 10; whileFocused: true }
                             objectName: "codeField"
                             Layout.fillWidth: true
                             enabled: !viewModel.isLoading
+                            // Return verifies a whole code, as the main button does.
+                            onAccepted: if (viewModel.hasFullCode) viewModel.verify()
                             placeholderText: "Enter 6-digit code"
                             placeholderTextColor: DecorationStyle.faded(Theme.secondaryText, 0.8)
                             horizontalAlignment: TextInput.AlignHCenter
@@ -222,6 +246,7 @@ Item {
                     }
                     AbstractButton {
                         id: resendButton
+                        FocusRing { target: resendButton; controlRadius: 4 }
                         objectName: "resendButton"
                         visible: root.codeStep
                         text: "Resend Code"

@@ -55,16 +55,17 @@ void AccountViewModel::signOut()
         m_service->signOut();
 }
 
-// Whether a handler took the link is not looked at: the buttons look the same either way.
 void AccountViewModel::writeToSupport()
 {
-    if (const std::optional<QUrl> url = supportMailUrl())
-        Workspace::openUrl(*url);
+    const std::optional<QUrl> url = supportMailUrl();
+    if (url && !Workspace::openUrl(*url))
+        emit linkNotOpened(supportEmail());
 }
 
 void AccountViewModel::rate()
 {
     TelemetryService::send(QStringLiteral("help.opened"));
-    if (const std::optional<QUrl> url = feedbackUrl())
-        Workspace::openUrl(*url);
+    const std::optional<QUrl> url = feedbackUrl();
+    if (url && !Workspace::openUrl(*url))
+        emit linkNotOpened(url->toDisplayString());
 }

@@ -37,13 +37,17 @@ public:
     // Sign Out: asks the service in a task of its own; no confirmation, no signal.
     Q_INVOKABLE void signOut();
     // The mail button: opens the support mail link (through the workspace); nothing when it
-    // cannot be formed.
+    // cannot be formed, linkNotOpened with the address when nothing on the machine took it.
     Q_INVOKABLE void writeToSupport();
-    // Rate us: sends "help.opened", then opens the feedback page when it can be formed.
+    // Rate us: sends "help.opened", then opens the feedback page when it can be formed;
+    // linkNotOpened with the page's address when nothing took it.
     Q_INVOKABLE void rate();
 
 signals:
     void supabaseServiceChanged();
+    // No browser or mail program answered; address is for the person to copy (the bare mail
+    // address, not the mailto link).
+    void linkNotOpened(const QString &address);
 
 private:
     QPointer<SupabaseService> m_service;

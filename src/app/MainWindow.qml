@@ -21,4 +21,7 @@ Window {
         // The window's two services live in here, for as long as the window.
         model: ContentViewModel {}
     }
+
+    // About, the update checker's windows and links nothing opened, over the content.
+    DialogLayer {}
 }

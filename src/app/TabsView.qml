@@ -15,6 +15,19 @@ Item {
         { label: model.screenNames[2], symbol: "star" }
     ]
 
+    // The search and refresh shortcuts: the search is the Uninstall tab's; refreshing previews on
+    // the Clean tab and lists the apps again on the Uninstall tab.
+    function focusSearch() {
+        root.model.selectedTab = 1
+        uninstallView.focusSearch()
+    }
+    function refresh() {
+        if (root.model.selectedTab === 0 && !cleanView.viewModel.isLoading)
+            cleanView.viewModel.previewButtonTapped()
+        else if (root.model.selectedTab === 1)
+            uninstallView.refresh()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.topMargin: 16
@@ -39,6 +52,7 @@ Item {
                     // set a button's role over any given in QML once accessibility is on.
                     delegate: TabButton {
                         id: tab
+                        FocusRing { target: tab; controlRadius: 6 }
                         required property var modelData
                         required property int index
                         readonly property bool selected: root.model.selectedTab === index
@@ -91,8 +105,16 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: root.model.selectedTab
-            CleanView { moleService: root.model.moleService }
-            UninstallView { moleService: root.model.moleService }
+            CleanView {
+                id: cleanView
+                objectName: "cleanView"
+                moleService: root.model.moleService
+            }
+            UninstallView {
+                id: uninstallView
+                objectName: "uninstallView"
+                moleService: root.model.moleService
+            }
             AccountView { supabaseService: root.model.supabaseService }
         }
     }

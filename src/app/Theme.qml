@@ -24,6 +24,9 @@ QtObject {
     readonly property color teal: isDark ? "#40C8E0" : "#30B0C7"
     readonly property color indigo: isDark ? "#5E5CE6" : "#5856D6"
     readonly property color gray: isDark ? "#98989D" : "#8E8E93"
+    // The ring around the control that has the keyboard's focus (the platform's focus colour).
+    readonly property color focusRing: isDark ? Qt.rgba(0.04, 0.52, 1, 0.75)
+                                              : Qt.rgba(0, 0.48, 1, 0.6)
 
     // Text styles (point sizes of the Mac's named styles).
     readonly property int largeTitleSize: 26

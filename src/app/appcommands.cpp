@@ -1,8 +1,7 @@
 // The application's own commands, for the menu: About and whether a native menu bar exists.
 #include "appcommands.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "dialogrequests.h"
 
 bool AppCommands::hasApplicationMenu()
 {
@@ -15,8 +14,5 @@ bool AppCommands::hasApplicationMenu()
 
 void AppCommands::showAbout()
 {
-    QMessageBox::about(nullptr, QStringLiteral("About Quenvale"),
-                       QStringLiteral("<b>Quenvale</b><br>Version %1<br><br>Frees disk space: "
-                                      "caches, old logs, the Trash and unused applications.")
-                           .arg(QCoreApplication::applicationVersion()));
+    DialogRequests::instance()->requestAbout();
 }

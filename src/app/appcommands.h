@@ -14,5 +14,6 @@ class AppCommands : public QObject {
 public:
     using QObject::QObject;
     static bool hasApplicationMenu();
+    // The About box, shown by the window's dialog layer; it does not wait for the box to close.
     Q_INVOKABLE static void showAbout();
 };

@@ -5,6 +5,7 @@ import Quenvale
 
 AbstractButton {
     id: root
+    FocusRing { target: root; controlRadius: 16 }
 
     // The red main action (PrimaryButton) or the quieter secondary one (SecondaryButton).
     property bool primary: false

@@ -9,6 +9,7 @@ import Quenvale
 // than a button: Qt Quick Controls give a control's own role over one set in QML.)
 CheckBox {
     id: root
+    FocusRing { target: root; controlRadius: 6 }
 
     property color tint: Theme.blue
 

@@ -38,7 +38,16 @@ Popup {
         border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
     }
 
+    // Return presses the focused button, else "Delete", the alert's default (drawn in bold).
+    function pressDefault() {
+        if (!KeyActions.pressFocused(contentItem.Window.activeFocusItem))
+            confirmButton.clicked()
+    }
+
     contentItem: ColumnLayout {
+        focus: true
+        Keys.onReturnPressed: root.pressDefault()
+        Keys.onEnterPressed: root.pressDefault()
         spacing: 10
 
         Symbol {
@@ -94,6 +103,7 @@ Popup {
                 onClicked: root.close()
             }
             AlertButton {
+                id: confirmButton
                 objectName: "confirmCleanButton"
                 text: "Delete"
                 // Red, as the platform's alerts mark the button that destroys something.
@@ -110,6 +120,7 @@ Popup {
 
     component AlertButton: AbstractButton {
         id: button
+        FocusRing { target: button; controlRadius: 6 }
         property color textColor
         Layout.fillWidth: true
         Layout.preferredWidth: 1

@@ -5,6 +5,7 @@ import Quenvale
 
 AbstractButton {
     id: root
+    FocusRing { target: root; controlRadius: 12 }
 
     property color tint: Theme.blue
     property bool expanded: false

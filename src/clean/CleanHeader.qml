@@ -45,7 +45,7 @@ Column {
 
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "Clean Your Mac"
+        text: Words.text("cleanYourMac")
         font.pixelSize: 28
         font.bold: true
         color: Theme.titleText

@@ -5,6 +5,7 @@ import Quenvale
 
 AbstractButton {
     id: root
+    FocusRing { target: root; controlRadius: root.height / 2 }
 
     property color tint: Theme.secondaryText
     property string symbol

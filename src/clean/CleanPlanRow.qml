@@ -194,6 +194,7 @@ Item {
 
     component CleanRowButton: AbstractButton {
         id: rowButton
+        FocusRing { target: rowButton; controlRadius: 10 }
         property color tint
         Accessible.name: text
         Accessible.onPressAction: if (rowButton.enabled) rowButton.clicked()

@@ -52,7 +52,7 @@ Item {
         Text {
             objectName: "progressTitle"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.isDryRun ? "Previewing Clean" : "Cleaning Your Mac"
+            text: root.isDryRun ? "Previewing Clean" : Words.text("cleaningYourMac")
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.titleText

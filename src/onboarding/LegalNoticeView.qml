@@ -18,6 +18,7 @@ Item {
 
     component NoticeLink: AbstractButton {
         id: link
+        FocusRing { target: link; controlRadius: 4 }
         anchors.verticalCenter: parent.verticalCenter
         padding: 0
         focusPolicy: Qt.TabFocus

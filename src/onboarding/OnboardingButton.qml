@@ -7,6 +7,7 @@ import Quenvale
 // Usage: OnboardingButton { text: "Next"; symbolName: "chevron.right"; isPrimary: true; ... }
 AbstractButton {
     id: root
+    FocusRing { target: root; controlRadius: 16 }
 
     // Primary: the solid look in tint with white text; otherwise the frosted look with the
     // secondary text colour.

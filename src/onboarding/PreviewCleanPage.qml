@@ -22,6 +22,12 @@ Item {
 
     readonly property bool hasResults: previewResults !== undefined && previewResults !== null
 
+    function showResult() {
+        if (resultLoader.item)
+            scroller.contentY = Math.max(0, Math.min(resultLoader.y - 12,
+                                                     scroller.contentHeight - scroller.height))
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -91,7 +97,7 @@ Item {
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: "Analyzing your Mac..."
+                            text: Words.text("analyzingYourMac")
                             font.pixelSize: 16
                             font.weight: Font.Medium
                             color: Theme.secondaryText
@@ -102,7 +108,10 @@ Item {
                 }
 
                 Loader {
+                    id: resultLoader
                     objectName: "resultLoader"
+                    // In a short window the result would sit below the fold: bring it up.
+                    onLoaded: Qt.callLater(root.showResult)
                     Layout.fillWidth: true
                     Layout.leftMargin: 40
                     Layout.rightMargin: 40
@@ -258,7 +267,7 @@ Item {
                             spacing: 3
                             Text {
                                 Layout.fillWidth: true
-                                text: "This junk is slowing down your Mac"
+                                text: Words.text("junkSlowingYourMac")
                                 font.pixelSize: 14
                                 font.weight: Font.DemiBold
                                 color: Theme.titleText
@@ -280,7 +289,7 @@ Item {
                     spacing: 6
                     Text {
                         Layout.alignment: Qt.AlignHCenter
-                        text: "Join 10,000+ users who cleaned their Macs"
+                        text: Words.text("usersCleanedTheirMacs")
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         color: Theme.secondaryText

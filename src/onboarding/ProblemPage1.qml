@@ -12,7 +12,7 @@ OnboardingPageFrame {
     symbolSize: 64
     gradientTop: Theme.orange
     gradientBottom: Theme.red
-    titleLine1: "Your Mac is Drowning"
+    titleLine1: Words.text("macIsDrowning")
     titleLine2: "In Hidden Junk"
     accentColor: Theme.orange
 
@@ -24,7 +24,7 @@ OnboardingPageFrame {
 
         Text {
             Layout.fillWidth: true
-            text: "Right now, thousands of invisible files are clogging your Mac"
+            text: Words.text("filesCloggingYourMac")
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.95) : Theme.primaryText
@@ -89,7 +89,7 @@ OnboardingPageFrame {
 
         Text {
             Layout.fillWidth: true
-            text: "Every minute you use your Mac, this problem gets worse. Apps create cache files, download temporary data, and leave digital trash behind."
+            text: Words.text("everyMinuteOnYourMac")
             font.pixelSize: 14
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter

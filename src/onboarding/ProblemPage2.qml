@@ -21,7 +21,7 @@ OnboardingPageFrame {
         Layout.fillWidth: true
         Layout.leftMargin: 32
         Layout.rightMargin: 32
-        text: "These apps and more are secretly filling your Mac with junk:"
+        text: Words.text("appsFillingYourMac")
         font.pixelSize: 14
         font.weight: Font.DemiBold
         color: Theme.orange
@@ -38,12 +38,12 @@ OnboardingPageFrame {
         // The seven figures add up to the total below: 118.8 GB.
         Repeater {
             model: [
-                { icon: "safari.fill", title: "Safari/Chrome Cache", size: "Up to 18.6 GB" },
+                { icon: "safari.fill", title: Words.text("browserCache"), size: "Up to 18.6 GB" },
                 { icon: "music.note", title: "Spotify/Music Cache", size: "Up to 12.4 GB" },
                 { icon: "paperplane.fill", title: "Telegram/Slack Cache", size: "Up to 9.7 GB" },
-                { icon: "chevron.left.forwardslash.chevron.right", title: "Xcode/Dev Tools",
-                  size: "Up to 35.2 GB" },
-                { icon: "gearshape.fill", title: "macOS System Junk", size: "Up to 22.5 GB" },
+                { icon: "chevron.left.forwardslash.chevron.right",
+                  title: Words.text("developerTools"), size: "Up to 35.2 GB" },
+                { icon: "gearshape.fill", title: Words.text("systemJunk"), size: "Up to 22.5 GB" },
                 { icon: "arrow.down.circle.fill", title: "Incomplete Downloads",
                   size: "Up to 8.3 GB" },
                 { icon: "doc.text.fill", title: "Old Logs & Temp Files", size: "Up to 12.1 GB" }

@@ -14,7 +14,7 @@ OnboardingPageFrame {
     gradientTop: Theme.red
     gradientBottom: Theme.orange
     titleLine1: "This Is Killing"
-    titleLine2: "Your Mac's Performance"
+    titleLine2: Words.text("macsPerformance")
     accentColor: Theme.red
 
     Text {
@@ -44,7 +44,7 @@ OnboardingPageFrame {
                 { icon: "xmark.circle.fill", title: "Apps Crash and Freeze",
                   description: "Losing unsaved work and progress" },
                 { icon: "tortoise.fill", title: "Everything Feels Sluggish",
-                  description: "Your Mac used to be so much faster" }
+                  description: Words.text("macUsedToBeFaster") }
             ]
             ImpactCard {
                 required property var modelData

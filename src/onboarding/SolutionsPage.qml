@@ -20,7 +20,7 @@ OnboardingPageFrame {
         Layout.fillWidth: true
         Layout.leftMargin: 32
         Layout.rightMargin: 32
-        text: "Two powerful tools to take back control of your Mac"
+        text: Words.text("controlOfYourMac")
         font.pixelSize: 14
         font.weight: Font.DemiBold
         color: Theme.secondaryText
@@ -40,7 +40,7 @@ OnboardingPageFrame {
             iconColor: Theme.green
             title: "Clean"
             problem: "Invisible junk filling your disk"
-            description: "Caches, logs, and temp files pile up daily. You can't see them in Finder, but they're wasting gigabytes. Apps never clean up after themselves."
+            description: Words.text("invisibleInFinder")
         }
         SolutionCard {
             Layout.fillWidth: true

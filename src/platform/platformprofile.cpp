@@ -71,6 +71,7 @@ PlatformProfile PlatformProfile::forMacOS()
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
     p.bundleRoots = {QStringLiteral("/Applications"), home() + "/Applications"};
     p.leftoverStyle = LeftoverStyle::MacLibrary;
+    p.appleWords = true;
     p.homeDir = home();
     p.libraryDir = home() + "/Library";
     return p;
@@ -103,6 +104,7 @@ PlatformProfile PlatformProfile::forLinux()
     p.snapDesktopDir = systemRoot + "/var/lib/snapd/desktop/applications";
     p.snapPackagesDir = systemRoot + "/var/lib/snapd/snaps";
     p.leftoverStyle = LeftoverStyle::Xdg;
+    p.appleWords = false;
     return p;
 }
 

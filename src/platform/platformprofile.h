@@ -38,6 +38,9 @@ struct PlatformProfile {
     // folders (the variables' values, else their defaults under home).
     enum class LeftoverStyle { MacLibrary, Xdg };
     LeftoverStyle leftoverStyle = LeftoverStyle::Xdg;
+    // Texts name the Mac, macOS, Finder and Safari, not the computer, the system, the file
+    // manager and the browsers (see PlatformWords).
+    bool appleWords = false;
     QString homeDir;
     QString libraryDir;
     QString configHome;

@@ -1,13 +1,12 @@
-// QMessageBox windows for the update checker, in the update framework's usual wording.
+// The update checker's windows as the application's own dialogs, in the update framework's usual
+// wording.
 #include "messageboxupdatepresenter.h"
 
+#include "diagnostics.h"
+#include "dialogrequests.h"
 #include "workspace.h"
 
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 #include <QTextDocumentFragment>
-#include <memory>
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -15,34 +14,42 @@ namespace {
 // Release notes can be long; the window is not a reader. The browser has the full page.
 constexpr qsizetype maximumNotesLength = 4000;
 
-QMessageBox *makeBox(QMessageBox::Icon icon, const QString &text, const QString &informative)
+void showNotice(DialogRequests::NoticeKind kind, const QString &title, const QString &message)
 {
-    auto *box = new QMessageBox;
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(icon);
-    box->setWindowTitle(QStringLiteral("Software Update"));
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    box->setInformativeText(informative);
-    return box;
+    DialogRequests *requests = DialogRequests::instance();
+    if (!requests->isHosted()) {
+        Diagnostics::log(QStringLiteral("⚠️ No window for the update notice: ") + title + u' ' +
+                         message);
+        return;
+    }
+    requests->requestNotice(kind, MessageBoxUpdatePresenter::caption, title, message);
+}
+
+UpdatePresenter::Choice choiceFor(DialogRequests::OfferAnswer answer)
+{
+    switch (answer) {
+    case DialogRequests::Download:
+        return UpdatePresenter::Choice::Download;
+    case DialogRequests::SkipThisVersion:
+        return UpdatePresenter::Choice::SkipThisVersion;
+    case DialogRequests::RemindMeLater:
+        break;
+    }
+    return UpdatePresenter::Choice::RemindMeLater;
 }
 
 } // namespace
 
 void MessageBoxUpdatePresenter::showUpToDate(const QString &appName, const QString &currentVersion)
 {
-    QMessageBox *box = makeBox(QMessageBox::Information, QStringLiteral("You're up to date!"),
-                               appName + QLatin1Char(' ') + currentVersion +
-                                   QStringLiteral(" is currently the newest version available."));
-    box->setStandardButtons(QMessageBox::Ok);
-    box->open();
+    showNotice(DialogRequests::Information, QStringLiteral("You're up to date!"),
+               appName + QLatin1Char(' ') + currentVersion +
+                   QStringLiteral(" is currently the newest version available."));
 }
 
 void MessageBoxUpdatePresenter::showError(const QString &reason)
 {
-    QMessageBox *box = makeBox(QMessageBox::Warning, QStringLiteral("Update Error!"), reason);
-    box->setStandardButtons(QMessageBox::Ok);
-    box->open();
+    showNotice(DialogRequests::Warning, QStringLiteral("Update Error!"), reason);
 }
 
 QString MessageBoxUpdatePresenter::plainReleaseNotes(const UpdateOffer &offer)
@@ -57,38 +64,25 @@ QString MessageBoxUpdatePresenter::plainReleaseNotes(const UpdateOffer &offer)
 
 QCoro::Task<UpdatePresenter::Choice> MessageBoxUpdatePresenter::offerUpdate(UpdateOffer offer)
 {
-    QString informative = offer.appName + QLatin1Char(' ') + offer.newVersion +
-                          QStringLiteral(" is now available—you have ") + offer.currentVersion +
-                          QStringLiteral(". Would you like to download it now?");
-    const QString notes = plainReleaseNotes(offer);
-    if (!notes.isEmpty())
-        informative += QStringLiteral("\n\nRelease Notes:\n") + notes;
-
-    QPointer<QMessageBox> box = makeBox(QMessageBox::Information,
-                                        QStringLiteral("A new version of ") + offer.appName +
-                                            QStringLiteral(" is available!"),
-                                        informative);
-    QPushButton *download = box->addButton(QStringLiteral("Download"), QMessageBox::AcceptRole);
-    QPushButton *skip =
-        box->addButton(QStringLiteral("Skip This Version"), QMessageBox::RejectRole);
-    QPushButton *later = box->addButton(QStringLiteral("Remind Me Later"), QMessageBox::RejectRole);
-    box->setDefaultButton(download);
-    box->setEscapeButton(later);
-    // Read the button as it is clicked: the box deletes itself once it closes.
-    const auto choice = std::make_shared<Choice>(Choice::RemindMeLater);
-    QObject::connect(box, &QMessageBox::buttonClicked, box,
-                     [choice, download, skip](QAbstractButton *clicked) {
-                         if (clicked == download)
-                             *choice = Choice::Download;
-                         else if (clicked == skip)
-                             *choice = Choice::SkipThisVersion;
-                     });
-    box->open();
-    co_await qCoro(box.get(), &QMessageBox::finished);
-    co_return *choice;
+    DialogRequests *requests = DialogRequests::instance();
+    if (!requests->isHosted()) {
+        Diagnostics::log(QStringLiteral("⚠️ No window to offer update ") + offer.newVersion);
+        co_return Choice::RemindMeLater;
+    }
+    const QString title =
+        QStringLiteral("A new version of ") + offer.appName + QStringLiteral(" is available!");
+    const QString message = offer.appName + QLatin1Char(' ') + offer.newVersion +
+                            QStringLiteral(" is now available—you have ") + offer.currentVersion +
+                            QStringLiteral(". Would you like to download it now?");
+    const int shown = requests->requestOffer(caption, title, message, plainReleaseNotes(offer));
+    std::optional<DialogRequests::OfferAnswer> answer;
+    while (!(answer = requests->takeAnswer(shown)))
+        co_await qCoro(requests, &DialogRequests::offerAnswered);
+    co_return choiceFor(*answer);
 }
 
 void MessageBoxUpdatePresenter::openInBrowser(const QUrl &url)
 {
-    Workspace::openUrl(url);
+    if (!Workspace::openUrl(url))
+        DialogRequests::instance()->requestUnopenedLink(url.toDisplayString());
 }

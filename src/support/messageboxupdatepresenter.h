@@ -1,13 +1,19 @@
-// The application's update windows: plain modal-style message boxes, opened without blocking.
+// The application's update windows: message boxes in the window's own style (its DialogLayer),
+// opened without blocking.
 #pragma once
 
 #include "updatepresenter.h"
 
 class MessageBoxUpdatePresenter : public UpdatePresenter {
 public:
+    // Every window of an update check is captioned so.
+    static inline const QString caption = QStringLiteral("Software Update");
+
     void showUpToDate(const QString &appName, const QString &currentVersion) override;
+    // With no window to ask (none open, or the last one closed while asking): later.
     QCoro::Task<Choice> offerUpdate(UpdateOffer offer) override;
     void showError(const QString &reason) override;
+    // A download page nothing opens is shown to copy instead.
     void openInBrowser(const QUrl &url) override;
 
     // The notes as the window shows them: tags dropped, long text cut short.

@@ -38,6 +38,7 @@ Rectangle {
 
     AbstractButton {
         id: grant
+        FocusRing { target: grant; controlRadius: 6 }
         objectName: "grantPermissionButton"
         anchors.right: parent.right
         anchors.rightMargin: 16

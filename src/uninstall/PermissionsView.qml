@@ -11,6 +11,12 @@ Item {
     // The sheet that shows the guide closes it on this.
     signal dismiss()
 
+    // Return presses the focused button, else "Open System Settings", the sheet's default.
+    function pressDefault() {
+        if (!KeyActions.pressFocused(Window.activeFocusItem))
+            openSettings.clicked()
+    }
+
     readonly property var steps: [
         "Click 'Open System Settings' below",
         "Navigate to Privacy & Security → Full Disk Access",
@@ -94,6 +100,7 @@ Item {
                 onClicked: root.dismiss()
             }
             SheetButton {
+                id: openSettings
                 objectName: "openSettingsButton"
                 text: "Open System Settings"
                 fill: Theme.blue
@@ -106,6 +113,7 @@ Item {
 
     component SheetButton: AbstractButton {
         id: button
+        FocusRing { target: button; controlRadius: 8 }
         property color fill
         property color textColor
         leftPadding: 30

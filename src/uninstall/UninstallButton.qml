@@ -5,6 +5,7 @@ import Quenvale
 
 AbstractButton {
     id: root
+    FocusRing { target: root; controlRadius: 8 }
 
     property string symbol
     property color textColor

@@ -31,9 +31,24 @@ Popup {
 
     // Made when the alert opens: a layout built while the alert is not in a window keeps the
     // sizes of that moment.
+    // Takes the keyboard while open: Escape cancels, Return presses the focused button, else
+    // "Uninstall", the alert's default (drawn in bold).
+    focus: true
+    function pressDefault() {
+        if (!KeyActions.pressFocused(contentItem.Window.activeFocusItem))
+            confirm()
+    }
+    function confirm() {
+        root.close()
+        root.uninstallConfirmed()
+    }
+
     contentItem: Loader {
+        focus: true
         active: root.visible
         sourceComponent: alertContent
+        Keys.onReturnPressed: root.pressDefault()
+        Keys.onEnterPressed: root.pressDefault()
     }
 
     Component {
@@ -137,6 +152,7 @@ Popup {
                     // The whole row is the check box: a click anywhere on it changes the choice.
                     delegate: AbstractButton {
                         id: leftoverRow
+                        FocusRing { target: leftoverRow; controlRadius: 4 }
                         required property var modelData
                         objectName: "leftover-" + modelData.shownPath
                         readonly property bool chosen: modelData.chosen
@@ -215,10 +231,7 @@ Popup {
                 text: "Uninstall"
                 textColor: Theme.red
                 font.bold: true
-                onClicked: {
-                    root.close()
-                    root.uninstallConfirmed()
-                }
+                onClicked: root.confirm()
             }
         }
     }
@@ -226,6 +239,7 @@ Popup {
 
     component AlertButton: AbstractButton {
         id: button
+        FocusRing { target: button; controlRadius: 6 }
         property color textColor
         Layout.fillWidth: true
         Layout.preferredWidth: 1

@@ -5,7 +5,10 @@ import Quenvale
 Item {
     id: root
 
-    implicitHeight: column.implicitHeight + 32
+    // A short window gives the room to the list: the title alone, with less space around it.
+    property bool compact: false
+
+    implicitHeight: column.implicitHeight + (compact ? 12 : 32)
     implicitWidth: column.implicitWidth + 32
 
     Column {
@@ -15,6 +18,7 @@ Item {
 
         Symbol {
             anchors.horizontalCenter: parent.horizontalCenter
+            visible: !root.compact
             name: "trash.circle"
             size: 60
             color: Theme.red
@@ -30,6 +34,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            visible: !root.compact
             text: "Completely remove apps and their associated files"
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: Theme.subheadlineSize

@@ -16,6 +16,15 @@ Item {
     implicitWidth: 400
     implicitHeight: Math.max(field.implicitHeight, 18) + 24
 
+    // Puts the keyboard in the field (the app's search shortcut).
+    function focusField() {
+        field.forceActiveFocus(Qt.ShortcutFocusReason)
+        field.selectAll()
+    }
+
+    // The ring goes round the whole box while typing goes into the field.
+    FocusRing { target: field; controlRadius: root.cornerRadius; whileFocused: true }
+
     ContinuousShape {
         id: background
         anchors.fill: parent
@@ -66,6 +75,7 @@ Item {
 
     AbstractButton {
         id: clear
+        FocusRing { target: clear; controlRadius: 8 }
         objectName: "clearSearchButton"
         anchors.right: parent.right
         anchors.rightMargin: 12

@@ -18,6 +18,15 @@ Item {
     implicitWidth: 700
     implicitHeight: 600
 
+    // The app's search and refresh shortcuts.
+    function focusSearch() {
+        search.focusField()
+    }
+    function refresh() {
+        if (!viewModel.isLoading)
+            viewModel.loadApps()
+    }
+
     function noteVisibility() {
         if (visible && !wasShown) {
             wasShown = true
@@ -36,9 +45,11 @@ Item {
 
         UninstallHeader {
             Layout.fillWidth: true
+            compact: root.height < 560
         }
 
         UninstallSearchBox {
+            id: search
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
@@ -86,10 +97,22 @@ Item {
                 visible: !root.viewModel.isLoading && root.viewModel.appCount > 0
                 clip: true
                 spacing: 8
-                topMargin: 24
-                bottomMargin: 24
+                topMargin: root.height < 560 ? 8 : 24
+                bottomMargin: root.height < 560 ? 8 : 24
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.viewModel.filteredApps
+                // The keyboard reaches the rows through the list: the arrows move between them
+                // and Space marks or unmarks the one the ring is on.
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                // Coming in, the ring starts on the first row (a new list has no current one).
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                Keys.onSpacePressed: {
+                    if (list.currentItem)
+                        root.viewModel.toggleSelection(list.currentItem.model.appId)
+                }
+                Accessible.role: Accessible.List
+                Accessible.name: "Applications"
                 ScrollBar.vertical: ScrollBar {
                     policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn
                                                              : ScrollBar.AsNeeded
@@ -97,6 +120,7 @@ Item {
                 delegate: Item {
                     id: cell
                     required property var model
+                    required property int index
                     width: list.width
                     height: row.implicitHeight
 
@@ -112,7 +136,16 @@ Item {
                         icon: cell.model.icon
                         leftovers: cell.model.leftovers
                         isSelected: cell.model.isSelected
-                        onClicked: root.viewModel.toggleSelection(cell.model.appId)
+                        onClicked: {
+                            list.currentIndex = cell.index
+                            root.viewModel.toggleSelection(cell.model.appId)
+                        }
+                        FocusRing {
+                            target: list
+                            controlRadius: 14
+                            whileFocused: true
+                            visible: shown && cell.ListView.isCurrentItem
+                        }
                     }
                 }
             }
@@ -152,6 +185,7 @@ Item {
                 // The platform's standard push button, in the window's appearance.
                 Button {
                     id: emptyRefresh
+                    FocusRing { target: emptyRefresh; controlRadius: 5 }
                     objectName: "emptyRefreshButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: "Refresh"
@@ -215,9 +249,14 @@ Item {
             border.width: 0.5
             border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
         }
+        // Takes the keyboard while open: Escape closes it, Return opens the settings.
+        focus: true
         contentItem: PermissionsView {
+            focus: true
             settingsLink: root.viewModel.settingsLink
             onDismiss: permissionsSheet.close()
+            Keys.onReturnPressed: pressDefault()
+            Keys.onEnterPressed: pressDefault()
         }
         onClosed: root.viewModel.showingPermissionsSheet = false
     }

@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "leftoverfinder.h"
 #include "moleerror.h"
+#include "platformwords.h"
 #include "trash.h"
 #include "treeremover.h"
 
@@ -517,7 +518,7 @@ QCoro::Task<std::expected<void, Error>> escalate(PlatformProfile profile, Target
     if (!goneFromFolder(target)) {
         log(QStringLiteral("⚠️ App still exists after deletion"));
         co_return commandFailed(
-            QStringLiteral("Failed to delete app - please try restarting your Mac"));
+            PlatformWords::text(QStringLiteral("restartAfterFailedDelete"), profile));
     }
     log(QStringLiteral("✅ Uninstall successful with administrator privileges"));
     co_return std::expected<void, Error>();

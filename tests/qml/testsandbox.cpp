@@ -3,18 +3,23 @@
 
 #include "../unit/testsupport.h"
 #include "accessibilityaudit.h"
+#include "appcastroutes.h"
 #include "authroutes.h"
 #include "contentviewmodel.h"
 #include "devserver.h"
 #include "memorysessionstore.h"
+#include "messageboxupdatepresenter.h"
 #include "moleservice.h"
 #include "supabaseservice.h"
 #include "telemetryroutes.h"
+#include "updaterservice.h"
 #include "workspace.h"
 
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -51,12 +56,13 @@ QStringList &recordedLinks()
     return opened;
 }
 
-void recordLinks()
+// taken: whether the opener says something opened them.
+void recordLinks(bool taken = true)
 {
     recordedLinks().clear();
-    Workspace::setUrlOpener([](const QUrl &url) {
+    Workspace::setUrlOpener([taken](const QUrl &url) {
         recordedLinks() << url.toString();
-        return true;
+        return taken;
     });
 }
 
@@ -239,6 +245,37 @@ void TestSandbox::recordLegalLinks()
 QStringList TestSandbox::openedLegalLinks() const
 {
     return recordedLinks();
+}
+
+void TestSandbox::refuseLinks()
+{
+    recordLinks(false);
+}
+
+QString TestSandbox::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+UpdaterService *TestSandbox::makeUpdaterService(const QString &version, const QString &notesHtml)
+{
+    QList<AppcastRoutes::Item> items;
+    if (!version.isEmpty()) {
+        AppcastRoutes::Item item;
+        item.title = "Version " + version;
+        item.version = version;
+        item.shortVersionString = version;
+        item.descriptionHtml = notesHtml;
+        item.enclosureUrl = devServerUrl() + "/downloads/Quenvale-" + version + ".zip";
+        items << item;
+    }
+    server().routes<AppcastRoutes>()->setItems(items);
+    QSettings().setValue(Updater::lastCheckKey, QDateTime::currentDateTimeUtc());
+    UpdaterConfiguration configuration;
+    configuration.currentVersion = QStringLiteral("1.0.0");
+    configuration.feedUrl = devServerUrl() + "/appcast.xml";
+    configuration.presenter = std::make_shared<MessageBoxUpdatePresenter>();
+    return ownedByJavaScript(new UpdaterService(configuration));
 }
 
 MoleService *TestSandbox::makeMoleServiceWithoutFullDiskAccess()

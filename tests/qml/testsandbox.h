@@ -11,6 +11,7 @@ class MoleService;
 class SupabaseService;
 class ContentViewModel;
 class QQuickItem;
+class UpdaterService;
 
 class TestSandbox : public QObject {
     Q_OBJECT
@@ -68,6 +69,16 @@ public:
     // the run); this starts the record afresh. The legal and the settings pair share one record.
     Q_INVOKABLE void recordLegalLinks();
     Q_INVOKABLE QStringList openedLegalLinks() const;
+    // The same record, but nothing takes the links, as on a computer without a browser or a
+    // mail program; recordLegalLinks() goes back to taking them.
+    Q_INVOKABLE void refuseLinks();
+    Q_INVOKABLE QString clipboardText() const;
+
+    // An update service on the devserver's feed, with the application's own update windows. The
+    // feed offers version (nothing when empty) with these notes; the schedule's own check waits a
+    // day, so only the checks a test asks for run.
+    Q_INVOKABLE UpdaterService *makeUpdaterService(const QString &version,
+                                                   const QString &notesHtml);
 
     // A cleaning service on the sandbox that lacks Full Disk Access (its probe folder is missing)
     // and has a settings pane to open, as on the Mac.

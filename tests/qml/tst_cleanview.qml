@@ -401,7 +401,7 @@ while :; do sleep 0.02; done
             // Delete takes the preview's card away at once and shows the clean's own progress.
             click(alertButton(view, "confirmCleanButton"))
             compare(view.viewModel.hasResult, false)
-            compare(child(view, "progressTitle").text, "Cleaning Your Mac")
+            compare(child(view, "progressTitle").text, "Cleaning Your Computer")
             compare(child(view, "progressStatus").text, "Initializing cleanup...")
             tryCompare(result, "visible", false)
             tryCompare(confirmation(view), "visible", false)

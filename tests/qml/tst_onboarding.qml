@@ -119,7 +119,7 @@ Item {
             writeCleaner(true)
             const view = makeView()
             const model = view.contentModel
-            const titles = ["Your Mac is Drowning", "You Can't See It", "This Is Killing",
+            const titles = ["Your Computer is Drowning", "You Can't See It", "This Is Killing",
                             "Here's How We"]
             for (let page = 0; page < 4; ++page) {
                 compare(settledPage(view, page).titleLine1, titles[page])

@@ -249,7 +249,7 @@ void tst_uninstall::escalatesWhenRefused_data()
         << "Command failed: Failed to delete app: rm: cannot remove '%1': Read-only file system";
     QTest::newRow("success, but the bundle is still there")
         << QByteArray("exit 0\n") << "Editor" << 0 << ""
-        << "Command failed: Failed to delete app - please try restarting your Mac";
+        << "Command failed: Failed to delete app - please try restarting your computer";
     QTest::newRow("removed with rights, awkward name") << unlock + "exec \"$@\"\n"
                                                        << awkwardName << 0 << ""
                                                        << "";
@@ -340,7 +340,7 @@ void tst_uninstall::survivesASwapForALink_data()
     const QString notTheListed =
         "Command failed: Failed to delete app: “Editor.AppImage” couldn't be moved to the Trash";
     const QString stillThere =
-        "Command failed: Failed to delete app - please try restarting your Mac";
+        "Command failed: Failed to delete app - please try restarting your computer";
     const QByteArray unlock = "chattr -i \"$4\" 2>/dev/null; chmod u+w \"$(dirname \"$4\")\"\n";
     // The Trash takes only the file that was listed; a twin behind a link is not it.
     QTest::newRow("folder swapped before the move to the Trash")
