@@ -274,9 +274,10 @@ void tst_journey::previewShowsTheRealNumbers()
     QVERIFY(press(QAccessible::Button, "Preview Clean (Dry Run)"));
     QVERIFY(waitFor(QAccessible::StaticText, "Preview Complete"));
     // The figures are those of what a clean would take: the caches, not the Trash, which stays
-    // unchosen until someone chooses it.
-    QVERIFY(find(QAccessible::StaticText, "4.5MB"));
-    QVERIFY(find(QAccessible::StaticText, "3"));
+    // unchosen until someone chooses it. They follow the choices once the plan is read, which
+    // may come a moment after the status line.
+    QVERIFY(waitFor(QAccessible::StaticText, "4.5MB"));
+    QVERIFY(waitFor(QAccessible::StaticText, "3"));
     screenshot("clean-preview");
     expectEveryControlNamed();
     for (const QString &path : m_cacheFixture)
