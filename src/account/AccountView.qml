@@ -1,4 +1,5 @@
-// The account tab: who is signed in with a way to sign out, and the ways to reach support.
+// The account tab: who is signed in with a way to sign out, the ways to reach support, and the
+// choice to share usage data.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -198,6 +199,101 @@ Item {
                             symbol: "star.fill"
                             text: "Rate us"
                             onClicked: viewModel.rate()
+                        }
+                    }
+                }
+
+                // Privacy: always there, so the choice can be made before signing in.
+                ContentCard {
+                    id: privacyCard
+                    objectName: "privacyCard"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    accentColor: Theme.green
+                    implicitHeight: privacyRow.implicitHeight + 32
+
+                    RowLayout {
+                        id: privacyRow
+                        x: 16
+                        y: 16
+                        width: privacyCard.width - 32
+                        spacing: 12
+
+                        Symbol {
+                            Layout.alignment: Qt.AlignVCenter
+                            name: "lock.shield.fill"
+                            size: 24
+                            color: Theme.green
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            spacing: 4
+                            Text {
+                                text: shareSwitch.text
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                color: Theme.titleText
+                            }
+                            Text {
+                                id: shareExplanation
+                                Layout.fillWidth: true
+                                text: "Anonymous signals about which screens and actions are used, never your files or your e-mail address, help us improve Quenvale."
+                                font.pixelSize: 13
+                                color: Theme.secondaryText
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                        Switch {
+                            id: shareSwitch
+                            objectName: "shareUsageSwitch"
+                            Layout.alignment: Qt.AlignVCenter
+                            text: "Share anonymous usage data"
+                            checked: viewModel.shareUsageData
+                            onToggled: viewModel.shareUsageData = checked
+                            focusPolicy: Qt.StrongFocus
+                            hoverEnabled: false
+                            padding: 0
+                            implicitWidth: 36
+                            implicitHeight: 20
+                            // As a click does (Space already does it).
+                            function flip() {
+                                toggle()
+                                toggled()
+                            }
+                            Keys.onReturnPressed: flip()
+                            Keys.onEnterPressed: flip()
+                            Accessible.role: Accessible.CheckBox
+                            Accessible.name: text
+                            Accessible.description: shareExplanation.text
+                            Accessible.checkable: true
+                            Accessible.checked: checked
+                            Accessible.onPressAction: flip()
+                            Accessible.onToggleAction: flip()
+                            FocusRing {
+                                target: shareSwitch
+                                controlRadius: 10
+                            }
+                            indicator: Rectangle {
+                                implicitWidth: 36
+                                implicitHeight: 20
+                                radius: 10
+                                color: shareSwitch.checked ? Theme.green
+                                                           : DecorationStyle.faded(Theme.secondaryText, 0.25)
+                                Rectangle {
+                                    x: shareSwitch.checked ? parent.width - width - 2 : 2
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 16
+                                    height: 16
+                                    radius: 8
+                                    color: "white"
+                                    Behavior on x {
+                                        NumberAnimation { duration: 120 }
+                                    }
+                                }
+                            }
+                            contentItem: Item {}
                         }
                     }
                 }

@@ -49,6 +49,19 @@ std::optional<QUrl> AccountViewModel::feedbackUrl()
     return *url;
 }
 
+bool AccountViewModel::shareUsageData() const
+{
+    return TelemetryService::isSharingAllowed();
+}
+
+void AccountViewModel::setShareUsageData(bool share)
+{
+    if (share == shareUsageData())
+        return;
+    TelemetryService::setSharingAllowed(share);
+    emit shareUsageDataChanged();
+}
+
 void AccountViewModel::signOut()
 {
     if (m_service)

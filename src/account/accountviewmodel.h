@@ -1,4 +1,4 @@
-// The account tab's actions: sign out, write to support, open the feedback page.
+// The account tab's actions: sign out, write to support, open the feedback page, share usage data.
 #pragma once
 
 #include "supabaseservice.h"
@@ -16,6 +16,10 @@ class AccountViewModel : public QObject {
                    supabaseServiceChanged)
     // The support address as the mail button shows it.
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
+    // The "Share anonymous usage data" switch: stored, on by default; off stops and forgets every
+    // signal not yet sent.
+    Q_PROPERTY(bool shareUsageData READ shareUsageData WRITE setShareUsageData NOTIFY
+                   shareUsageDataChanged)
 
 public:
     explicit AccountViewModel(QObject *parent = nullptr);
@@ -34,6 +38,9 @@ public:
     // or another program's link.
     static std::optional<QUrl> feedbackUrl();
 
+    bool shareUsageData() const;
+    void setShareUsageData(bool share);
+
     // Sign Out: asks the service in a task of its own; no confirmation, no signal.
     Q_INVOKABLE void signOut();
     // The mail button: opens the support mail link (through the workspace); nothing when it
@@ -45,6 +52,7 @@ public:
 
 signals:
     void supabaseServiceChanged();
+    void shareUsageDataChanged();
     // No browser or mail program answered; address is for the person to copy (the bare mail
     // address, not the mailto link).
     void linkNotOpened(const QString &address);

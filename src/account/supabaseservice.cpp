@@ -10,9 +10,16 @@ using Diagnostics::log;
 
 namespace {
 
-QString emailOrUnknown(const AuthUser &user)
+// The log goes to standard output on every start: enough to tell accounts apart ("n…@example.org"),
+// not the address itself.
+QString maskedEmailOrUnknown(const AuthUser &user)
 {
-    return user.email.isEmpty() ? QStringLiteral("unknown") : user.email;
+    if (user.email.isEmpty())
+        return QStringLiteral("unknown");
+    const qsizetype at = user.email.lastIndexOf(QLatin1Char('@'));
+    const QString domain = at >= 0 ? user.email.mid(at) : QString();
+    return user.email.left(user.email.at(0).isHighSurrogate() ? 2 : 1) + QStringLiteral("…") +
+           domain;
 }
 
 } // namespace
@@ -51,7 +58,7 @@ QCoro::Task<> SupabaseService::checkSession()
         setCurrentUser(std::nullopt);
         co_return;
     }
-    log(QStringLiteral("Active session found for user: ") + emailOrUnknown(session->user));
+    log(QStringLiteral("Active session found for user: ") + maskedEmailOrUnknown(session->user));
     co_await loadCurrentUser();
 }
 
@@ -67,7 +74,7 @@ QCoro::Task<std::expected<void, Error>> SupabaseService::verifyOTP(QString email
         co_await m_client->verifyOTP(email, code);
     if (!verified)
         co_return std::unexpected(verified.error());
-    log(QStringLiteral("OTP verified! User: ") + emailOrUnknown(verified->user));
+    log(QStringLiteral("OTP verified! User: ") + maskedEmailOrUnknown(verified->user));
     if (!self)
         co_return {};
     // A failed load shows in error and an empty currentUser; the code itself was good.

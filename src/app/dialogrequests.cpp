@@ -48,11 +48,11 @@ void DialogRequests::requestNotice(NoticeKind kind, const QString &caption, cons
 }
 
 int DialogRequests::requestOffer(const QString &caption, const QString &title,
-                                 const QString &message, const QString &notes)
+                                 const QString &message, const QString &notes, bool critical)
 {
     const int offer = ++m_lastOffer;
     m_offers.insert(offer, std::nullopt);
-    emit offerRequested(offer, caption, title, message, notes);
+    emit offerRequested(offer, caption, title, message, notes, critical);
     return offer;
 }
 

@@ -39,9 +39,10 @@ public:
     void requestAbout();
     void requestNotice(NoticeKind kind, const QString &caption, const QString &title,
                        const QString &message);
-    // Shows an offer and gives back its number; the answer arrives through offerAnswered.
+    // Shows an offer and gives back its number; the answer arrives through offerAnswered. A
+    // critical offer cannot be skipped.
     int requestOffer(const QString &caption, const QString &title, const QString &message,
-                     const QString &notes);
+                     const QString &notes, bool critical = false);
     // The answer to the offer once given, taken only once.
     std::optional<OfferAnswer> takeAnswer(int offer);
     // Nothing on the machine opened this address: the window offers it to copy.
@@ -58,7 +59,7 @@ signals:
     void noticeRequested(int kind, const QString &caption, const QString &title,
                          const QString &message);
     void offerRequested(int offer, const QString &caption, const QString &title,
-                        const QString &message, const QString &notes);
+                        const QString &message, const QString &notes, bool critical);
     void offerAnswered(int offer);
     void unopenedLinkRequested(const QString &address);
 

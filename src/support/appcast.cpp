@@ -33,18 +33,15 @@ bool isSparkle(const QXmlStreamReader &xml)
 void readEnclosure(QXmlStreamReader &xml, AppcastItem &item)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
-    item.enclosureUrl = QUrl(attributes.value(QLatin1String("url")).toString().trimmed());
-    // Older feeds keep the versions here; the elements, read elsewhere, take precedence.
-    const QString version =
-        attributes.value(Appcast::sparkleNamespace, QLatin1String("version")).toString().trimmed();
-    const QString shortVersion =
-        attributes.value(Appcast::sparkleNamespace, QLatin1String("shortVersionString"))
+    const auto sparkleAttribute = [&](const char *name) {
+        return attributes.value(Appcast::sparkleNamespace, QLatin1String(name))
             .toString()
             .trimmed();
-    if (item.version.isEmpty())
-        item.version = version;
-    if (item.shortVersionString.isEmpty())
-        item.shortVersionString = shortVersion;
+    };
+    item.enclosureUrl = QUrl(attributes.value(QLatin1String("url")).toString().trimmed());
+    item.version = sparkleAttribute("version");
+    item.shortVersionString = sparkleAttribute("shortVersionString");
+    item.operatingSystem = sparkleAttribute("os");
     xml.skipCurrentElement();
 }
 
@@ -63,14 +60,23 @@ void readSparkleElement(QXmlStreamReader &xml, AppcastItem &item)
         item.maximumSystemVersion = readText(xml);
     else if (name == QLatin1String("channel"))
         item.channel = readText(xml);
-    else
+    else if (name == QLatin1String("criticalUpdate")) {
+        item.critical = true;
+        item.criticalBelowVersion = xml.attributes()
+                                        .value(Appcast::sparkleNamespace, QLatin1String("version"))
+                                        .toString()
+                                        .trimmed();
         xml.skipCurrentElement();
+    } else {
+        // Deltas among them: we never install, so patches against older builds mean nothing.
+        xml.skipCurrentElement();
+    }
 }
 
 AppcastItem readItem(QXmlStreamReader &xml)
 {
     AppcastItem item;
-    // Versions from the enclosure are kept aside so an element read later still wins.
+    // The enclosure is kept aside: its versions win over the elements, wherever they stand.
     AppcastItem fromEnclosure;
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
@@ -90,16 +96,27 @@ AppcastItem readItem(QXmlStreamReader &xml)
             xml.skipCurrentElement();
     }
     item.enclosureUrl = fromEnclosure.enclosureUrl;
-    if (item.version.isEmpty())
+    item.operatingSystem = fromEnclosure.operatingSystem;
+    if (!fromEnclosure.version.isEmpty())
         item.version = fromEnclosure.version;
-    if (item.shortVersionString.isEmpty())
+    if (!fromEnclosure.shortVersionString.isEmpty())
         item.shortVersionString = fromEnclosure.shortVersionString;
     return item;
 }
 
-bool isApplicable(const AppcastItem &item, const QString &systemVersion)
+// An item without sparkle:os is for every build the feed serves; "macOS" is seen in feeds too.
+bool isForOperatingSystem(const AppcastItem &item, const QString &operatingSystem)
+{
+    return item.operatingSystem.isEmpty() ||
+           item.operatingSystem.compare(operatingSystem, Qt::CaseInsensitive) == 0;
+}
+
+bool isApplicable(const AppcastItem &item, const QString &systemVersion,
+                  const QString &operatingSystem)
 {
     if (item.version.isEmpty() || !item.channel.isEmpty() || !item.downloadPage())
+        return false;
+    if (!isForOperatingSystem(item, operatingSystem))
         return false;
     if (systemVersion.isEmpty())
         return true;
@@ -124,7 +141,26 @@ std::optional<QUrl> AppcastItem::downloadPage() const
     return std::nullopt;
 }
 
+bool AppcastItem::isCriticalFor(const QString &currentVersion) const
+{
+    if (!critical)
+        return false;
+    return criticalBelowVersion.isEmpty() ||
+           VersionComparator::compare(currentVersion, criticalBelowVersion) < 0;
+}
+
 namespace Appcast {
+
+QString currentOperatingSystem()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#else
+    return QStringLiteral("linux");
+#endif
+}
 
 std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed)
 {
@@ -166,11 +202,12 @@ std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed)
 }
 
 std::optional<AppcastItem> bestUpdate(const QList<AppcastItem> &items,
-                                      const QString &currentVersion, const QString &systemVersion)
+                                      const QString &currentVersion, const QString &systemVersion,
+                                      const QString &operatingSystem)
 {
     std::optional<AppcastItem> best;
     for (const AppcastItem &item : items) {
-        if (!isApplicable(item, systemVersion))
+        if (!isApplicable(item, systemVersion, operatingSystem))
             continue;
         if (!best || VersionComparator::compare(item.version, best->version) > 0)
             best = item;

@@ -25,6 +25,15 @@ struct AppcastItem {
     QString maximumSystemVersion;
     // Items on a named channel are for people who opted into it; we opt into none.
     QString channel;
+    // The enclosure's operating system (sparkle:os); none means every system the feed serves.
+    QString operatingSystem;
+    // <sparkle:criticalUpdate/>: offered without "Skip This Version". With a version on it, only
+    // installations older than that version are in danger.
+    bool critical = false;
+    QString criticalBelowVersion;
+
+    // Whether this item is critical for an installation at currentVersion.
+    bool isCriticalFor(const QString &currentVersion) const;
 
     QString displayVersion() const
     {
@@ -40,14 +49,20 @@ namespace Appcast {
 inline const QString sparkleNamespace =
     QStringLiteral("http://www.andymatuschak.org/xml-namespaces/sparkle");
 
+// The sparkle:os value of the system this build runs on: "macos", "windows" or "linux".
+QString currentOperatingSystem();
+
 // Reads every <item> of the feed's channel. Both the element form (<sparkle:version>) and the
-// older enclosure-attribute form are understood; elements win when both are present. A feed that
-// is not well-formed XML, carries a document type declaration or has no RSS channel is an error.
+// older enclosure-attribute form are understood; as in the update framework, the enclosure's
+// attributes win when both are present. A feed that is not well-formed XML, carries a document
+// type declaration or has no RSS channel is an error.
 std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed);
 
-// The newest item this installation could run, when it is newer than currentVersion. An empty
-// systemVersion skips the system-version limits (they name macOS releases).
+// The newest item this installation could run, when it is newer than currentVersion. Items for
+// another operating system and on a channel are skipped. An empty systemVersion skips the
+// system-version limits (they name macOS releases).
 std::optional<AppcastItem> bestUpdate(const QList<AppcastItem> &items,
-                                      const QString &currentVersion, const QString &systemVersion);
+                                      const QString &currentVersion, const QString &systemVersion,
+                                      const QString &operatingSystem = currentOperatingSystem());
 
 } // namespace Appcast

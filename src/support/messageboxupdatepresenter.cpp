@@ -71,14 +71,22 @@ QCoro::Task<UpdatePresenter::Choice> MessageBoxUpdatePresenter::offerUpdate(Upda
     }
     const QString title =
         QStringLiteral("A new version of ") + offer.appName + QStringLiteral(" is available!");
-    const QString message = offer.appName + QLatin1Char(' ') + offer.newVersion +
-                            QStringLiteral(" is now available—you have ") + offer.currentVersion +
-                            QStringLiteral(". Would you like to download it now?");
-    const int shown = requests->requestOffer(caption, title, message, plainReleaseNotes(offer));
+    const QString message =
+        offer.appName + QLatin1Char(' ') + offer.newVersion +
+        QStringLiteral(" is now available—you have ") + offer.currentVersion +
+        (offer.critical ? QStringLiteral(". This is an important update; would "
+                                         "you like to download it now?")
+                        : QStringLiteral(". Would you like to download it now?"));
+    const int shown =
+        requests->requestOffer(caption, title, message, plainReleaseNotes(offer), offer.critical);
     std::optional<DialogRequests::OfferAnswer> answer;
     while (!(answer = requests->takeAnswer(shown)))
         co_await qCoro(requests, &DialogRequests::offerAnswered);
-    co_return choiceFor(*answer);
+    const Choice choice = choiceFor(*answer);
+    // A critical update cannot be skipped, whatever answered.
+    if (offer.critical && choice == Choice::SkipThisVersion)
+        co_return Choice::RemindMeLater;
+    co_return choice;
 }
 
 void MessageBoxUpdatePresenter::openInBrowser(const QUrl &url)

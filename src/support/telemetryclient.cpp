@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -51,21 +52,28 @@ QString uuidText()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+QSettings appSettings()
+{
+    return QSettings(QStringLiteral("Quenvale"), QStringLiteral("Quenvale"));
+}
+
 // The install identifier is random and stays on this machine; the service sees only its hash, so
 // no signal can be tied to a person.
 QString pseudonymousUser()
 {
-    QSettings settings(QStringLiteral("Quenvale"), QStringLiteral("Quenvale"));
+    QSettings settings = appSettings();
     QString installId = settings.value(TelemetryClient::installIdKey).toString();
     if (installId.isEmpty()) {
         installId = uuidText();
         settings.setValue(TelemetryClient::installIdKey, installId);
     }
+    // Usually the first write of a new installation; an older, wider file is narrowed too.
+    TelemetryClient::restrictSettingsFile();
     return QString::fromLatin1(
         QCryptographicHash::hash(installId.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-QString operatingSystemName()
+QString platformName()
 {
 #ifdef Q_OS_MACOS
     return QStringLiteral("macOS");
@@ -75,25 +83,95 @@ QString operatingSystemName()
 #endif
 }
 
-// What every signal carries; built once, as the system version is read from a file.
+// Up to three numeric parts, padded with zeros: "14.5" gives "14.5.0", "6.1.0-18-amd64" "6.1.0".
+QString threePartVersion(const QString &raw)
+{
+    static const QRegularExpression leading(QStringLiteral(R"(^\d+(?:\.\d+){0,2})"));
+    QString version = leading.match(raw.trimmed()).captured(0);
+    if (version.isEmpty())
+        return QString();
+    while (version.count(QLatin1Char('.')) < 2)
+        version += QStringLiteral(".0");
+    return version;
+}
+
+// The system's own version: the release on macOS, the kernel's on Linux (the distribution's
+// number alone says nothing of the system underneath a container or a rolling release).
+QString systemVersionNumber()
+{
+#ifdef Q_OS_MACOS
+    return threePartVersion(QSysInfo::productVersion());
+#else
+    return threePartVersion(QSysInfo::kernelVersion());
+#endif
+}
+
+QString firstParts(const QString &version, int count)
+{
+    return version.section(QLatin1Char('.'), 0, count - 1);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool isDebugBuild()
+{
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+// What every signal carries, with the service's documented names; built once, as the system
+// version is read from a file.
 const QJsonObject &defaultPayload()
 {
-    static const QJsonObject payload{
-        {QStringLiteral("TelemetryDeck.AppInfo.version"), QStringLiteral(QUENVALE_VERSION)},
-        {QStringLiteral("TelemetryDeck.Device.operatingSystem"), operatingSystemName()},
-        {QStringLiteral("TelemetryDeck.Device.systemVersion"), QSysInfo::productVersion()},
-        {QStringLiteral("TelemetryDeck.SDK.name"), QStringLiteral("QuenvaleTelemetry")},
-    };
+    static const QJsonObject payload = [] {
+        const QString platform = platformName();
+        const QString version = systemVersionNumber();
+        const QString appVersion = QStringLiteral(QUENVALE_VERSION);
+        // The update feed compares this same string as the build version.
+        const QString buildNumber = QStringLiteral(QUENVALE_VERSION);
+        const QString sdkName = QStringLiteral("QuenvaleTelemetry");
+        // The client ships inside the application, so it has no version of its own.
+        const QString sdkVersion = QStringLiteral(QUENVALE_VERSION);
+        return QJsonObject{
+            {QStringLiteral("TelemetryDeck.AppInfo.version"), appVersion},
+            {QStringLiteral("TelemetryDeck.AppInfo.buildNumber"), buildNumber},
+            {QStringLiteral("TelemetryDeck.AppInfo.versionAndBuildNumber"),
+             appVersion + QLatin1Char(' ') + buildNumber},
+            {QStringLiteral("TelemetryDeck.Device.operatingSystem"), platform},
+            {QStringLiteral("TelemetryDeck.Device.platform"), platform},
+            {QStringLiteral("TelemetryDeck.Device.systemVersion"),
+             version.isEmpty() ? platform : platform + QLatin1Char(' ') + version},
+            {QStringLiteral("TelemetryDeck.Device.systemMajorVersion"), firstParts(version, 1)},
+            {QStringLiteral("TelemetryDeck.Device.systemMajorMinorVersion"),
+             firstParts(version, 2)},
+            {QStringLiteral("TelemetryDeck.Device.architecture"),
+             QSysInfo::currentCpuArchitecture()},
+            {QStringLiteral("TelemetryDeck.RunContext.isDebug"), boolText(isDebugBuild())},
+            // A desktop program from our own download: never a simulator, a store or a beta
+            // service's build.
+            {QStringLiteral("TelemetryDeck.RunContext.isSimulator"), boolText(false)},
+            {QStringLiteral("TelemetryDeck.RunContext.isAppStore"), boolText(false)},
+            {QStringLiteral("TelemetryDeck.RunContext.isTestFlight"), boolText(false)},
+            // The window speaks English only.
+            {QStringLiteral("TelemetryDeck.RunContext.language"), QStringLiteral("en")},
+            {QStringLiteral("TelemetryDeck.SDK.name"), sdkName},
+            {QStringLiteral("TelemetryDeck.SDK.version"), sdkVersion},
+            {QStringLiteral("TelemetryDeck.SDK.nameAndVersion"),
+             sdkName + QLatin1Char(' ') + sdkVersion},
+        };
+    }();
     return payload;
 }
 
 QString testModeText()
 {
-#ifdef NDEBUG
-    return QStringLiteral("false");
-#else
-    return QStringLiteral("true");
-#endif
+    return boolText(isDebugBuild());
 }
 
 QString statusReason(int status, const QString &networkError)
@@ -107,7 +185,7 @@ QString statusReason(int status, const QString &networkError)
 
 TelemetryClient::TelemetryClient(QString cacheFile, QObject *parent)
     : QObject(parent), m_cacheFile(std::move(cacheFile)), m_clientUser(pseudonymousUser()),
-      m_sessionID(uuidText())
+      m_sessionID(uuidText()), m_sharing(sharingAllowedSetting())
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_flushTimer, &QTimer::timeout, this, &TelemetryClient::uploadIfPossible);
@@ -140,6 +218,45 @@ QString TelemetryClient::defaultCacheFile()
            QStringLiteral("/Quenvale/telemetry-signals.json");
 }
 
+bool TelemetryClient::sharingAllowedSetting()
+{
+    return appSettings().value(sharingKey, true).toBool();
+}
+
+void TelemetryClient::restrictSettingsFile()
+{
+    QSettings settings = appSettings();
+    settings.sync();
+    if (QFile::exists(settings.fileName()))
+        QFile::setPermissions(settings.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TelemetryClient::setSharingAllowed(bool allowed)
+{
+    {
+        QSettings settings = appSettings();
+        settings.setValue(sharingKey, allowed);
+    }
+    restrictSettingsFile();
+    if (allowed == m_sharing)
+        return;
+    m_sharing = allowed;
+    if (allowed) {
+        if (isConfigured())
+            m_flushTimer.start(m_timing.flushInterval);
+        return;
+    }
+    ++m_generation;
+    m_flushTimer.stop();
+    m_retryTimer.stop();
+    m_failures = 0;
+    m_queue.clear();
+    m_inFlight.clear();
+    if (m_reply)
+        m_reply->abort();
+    QFile::remove(m_cacheFile);
+}
+
 std::expected<void, Error> TelemetryClient::configure(const QString &appID, const QString &endpoint)
 {
     const std::expected<QUrl, Error> address = ServiceAddress::checked(endpoint);
@@ -150,7 +267,8 @@ std::expected<void, Error> TelemetryClient::configure(const QString &appID, cons
     m_endpoint = *address;
     if (firstTime)
         restoreSavedQueue();
-    m_flushTimer.start(m_timing.flushInterval);
+    if (m_sharing)
+        m_flushTimer.start(m_timing.flushInterval);
     return {};
 }
 
@@ -163,6 +281,8 @@ void TelemetryClient::setTiming(const Timing &timing)
 
 void TelemetryClient::send(const QString &type, const Parameters &parameters)
 {
+    if (!m_sharing)
+        return;
     if (!isConfigured()) {
         log(QStringLiteral("⚠️ Telemetry not configured, signal dropped: ") + type);
         return;
@@ -206,7 +326,8 @@ void TelemetryClient::requestImmediateUpload()
 
 void TelemetryClient::uploadIfPossible()
 {
-    if (!isConfigured() || !m_inFlight.isEmpty() || m_queue.isEmpty() || m_retryTimer.isActive())
+    if (!m_sharing || !isConfigured() || !m_inFlight.isEmpty() || m_queue.isEmpty() ||
+        m_retryTimer.isActive())
         return;
     uploadBatch();
 }
@@ -228,11 +349,19 @@ QCoro::Task<> TelemetryClient::uploadBatch()
     request.setTransferTimeout(int(m_timing.requestTimeout.count()));
 
     QPointer<TelemetryClient> self(this);
+    const int generation = m_generation;
     QNetworkReply *reply =
         m_network.post(request, QJsonDocument(batch).toJson(QJsonDocument::Compact));
+    m_reply = reply;
     co_await reply;
     if (!self)
         co_return;
+    m_reply = nullptr;
+    if (generation != m_generation) {
+        // Sharing was turned off meanwhile: the batch is already gone, whatever the answer.
+        reply->deleteLater();
+        co_return;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString networkError = reply->errorString();
     reply->deleteLater();
@@ -275,6 +404,10 @@ void TelemetryClient::finishUpload(Delivery delivery, int status, const QString 
 
 void TelemetryClient::saveQueue() const
 {
+    if (!m_sharing) {
+        QFile::remove(m_cacheFile);
+        return;
+    }
     // Before configure() the last run's file has not been read back yet: leave it for the next.
     if (!isConfigured())
         return;
@@ -288,7 +421,9 @@ void TelemetryClient::saveQueue() const
     for (const QJsonObject &signal : pending)
         array.append(signal);
     QSaveFile file(m_cacheFile);
+    // Only its owner reads what was used when; the mode is set before anything is written.
     if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(QJsonDocument(array).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
         log(QStringLiteral("⚠️ Telemetry could not save unsent signals: ") +
             file.errorString());
@@ -299,6 +434,10 @@ void TelemetryClient::restoreSavedQueue()
     QFile file(m_cacheFile);
     if (!file.exists())
         return;
+    if (!m_sharing) {
+        file.remove();
+        return;
+    }
     if (file.size() > maximumCacheFileSize || !file.open(QIODevice::ReadOnly)) {
         file.remove();
         return;

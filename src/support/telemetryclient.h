@@ -7,7 +7,9 @@
 #include <QList>
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -35,6 +37,8 @@ public:
     static constexpr qsizetype maximumQueued = 10'000;
     // The random identifier of this installation, kept in the settings; only its hash leaves.
     static inline const QString installIdKey = QStringLiteral("telemetryInstallId");
+    // The person's choice on the account tab; signals go out only while it is on (the default).
+    static inline const QString sharingKey = QStringLiteral("shareUsageData");
 
     explicit TelemetryClient(QString cacheFile, QObject *parent = nullptr);
     // Whatever is still queued is written to the cache file, for the next launch.
@@ -44,6 +48,11 @@ public:
     static TelemetryClient *shared();
     // The queue's file in the user's cache folder.
     static QString defaultCacheFile();
+    // The stored choice; on until the person turns it off.
+    static bool sharingAllowedSetting();
+    // Makes the settings file readable and writable by its owner alone. Later saves keep the
+    // mode, as settings are saved by replacing the file with a copy that takes the old mode.
+    static void restrictSettingsFile();
 
     // Sets where and as whom signals go, takes back what the last run could not send, and starts
     // the upload timer. Refuses an endpoint that ServiceAddress does not accept.
@@ -52,7 +61,12 @@ public:
     QUrl endpoint() const { return m_endpoint; }
     void setTiming(const Timing &timing);
 
-    // Queues one signal; the oldest go when the queue is full.
+    bool isSharingAllowed() const { return m_sharing; }
+    // Stores the choice. Off: nothing more is queued or sent, the upload under way is cancelled,
+    // and the queue, in memory and on disk, is thrown away. On again: new signals flow again.
+    void setSharingAllowed(bool allowed);
+
+    // Queues one signal; the oldest go when the queue is full. Nothing while sharing is off.
     void send(const QString &type, const Parameters &parameters);
     // Uploads soon instead of at the next tick (still after a back-off wait).
     void requestImmediateUpload();
@@ -89,8 +103,12 @@ private:
     QList<QJsonObject> m_queue;
     QList<QJsonObject> m_inFlight;
     QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
     QTimer m_flushTimer;
     QTimer m_retryTimer;
     int m_failures = 0;
+    // Bumped when sharing is turned off, so an upload that ends afterwards keeps nothing.
+    int m_generation = 0;
     bool m_uploadQueued = false;
+    bool m_sharing = true;
 };

@@ -41,15 +41,31 @@ void TelemetryService::configure(const QString &appID)
         log(QStringLiteral("❌ TelemetryDeck not configured: ") + configured.error().description);
         return;
     }
-    log(QStringLiteral("✅ TelemetryDeck configured (HTTPS)"));
+    // Only https or plain http to this computer gets this far.
+    if (client->endpoint().scheme() == QLatin1String("https"))
+        log(QStringLiteral("✅ TelemetryDeck configured (HTTPS)"));
+    else
+        log(QStringLiteral("✅ TelemetryDeck configured (plain HTTP to this computer)"));
     log(QStringLiteral("📊 App ID: ") + appID);
     log(QStringLiteral("🔗 Base URL: ") + client->endpoint().toString());
     client->requestImmediateUpload();
 }
 
+bool TelemetryService::isSharingAllowed()
+{
+    return TelemetryClient::shared()->isSharingAllowed();
+}
+
+void TelemetryService::setSharingAllowed(bool allowed)
+{
+    TelemetryClient::shared()->setSharingAllowed(allowed);
+}
+
 void TelemetryService::send(const QString &name, const Parameters &parameters)
 {
     TelemetryClient *client = TelemetryClient::shared();
+    if (!client->isSharingAllowed())
+        return;
     client->send(name, parameters);
     const QString suffix =
         parameters.isEmpty() ? QString() : QStringLiteral("- ") + describe(parameters);

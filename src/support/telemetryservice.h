@@ -17,7 +17,13 @@ public:
     // Configures and starts the analytics client with the compiled-in endpoint (or
     // QUENVALE_ANALYTICS_URL) and logs where it sends.
     static void configure(const QString &appID);
+    // Whether the person lets usage signals go out (the account tab's switch).
+    static bool isSharingAllowed();
+    // Stores the choice; off stops and forgets everything not yet sent.
+    static void setSharingAllowed(bool allowed);
+
     // Queues the signal, logs it, and asks for an upload at once. Never blocks, never fails.
+    // Nothing at all while sharing is off.
     static void send(const QString &name, const Parameters &parameters = {});
 
     // The log line's form of the parameters: ["key": "value", ...], or empty for none.

@@ -12,6 +12,8 @@ struct UpdateOffer {
     // HTML from the feed, shown as plain text; the link when the notes live elsewhere.
     QString releaseNotesHtml;
     QUrl releaseNotesLink;
+    // A critical update cannot be skipped: the offer has no "Skip This Version".
+    bool critical = false;
 };
 
 class UpdatePresenter {

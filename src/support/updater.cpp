@@ -203,8 +203,10 @@ Updater::answer(std::expected<std::optional<AppcastItem>, Error> found, bool use
     }
 
     const AppcastItem item = **found;
+    const bool critical = item.isCriticalFor(current);
     const QString skipped = settings().value(skippedVersionKey).toString();
-    if (!userInitiated && !skipped.isEmpty() &&
+    // A skipped version does not hold back a critical one.
+    if (!userInitiated && !critical && !skipped.isEmpty() &&
         VersionComparator::compare(item.version, skipped) <= 0) {
         log(QStringLiteral("🔍 Update ") + item.displayVersion() +
             QStringLiteral(" was skipped by the user"));
@@ -212,8 +214,9 @@ Updater::answer(std::expected<std::optional<AppcastItem>, Error> found, bool use
     }
 
     log(QStringLiteral("🔍 Update available: ") + item.displayVersion());
-    UpdateOffer offer{appName, item.displayVersion(), current, item.releaseNotesHtml,
-                      item.releaseNotesLink};
+    UpdateOffer offer{
+        appName, item.displayVersion(), current, item.releaseNotesHtml, item.releaseNotesLink,
+        critical};
     const UpdatePresenter::Choice choice = co_await presenter->offerUpdate(offer);
     switch (choice) {
     case UpdatePresenter::Choice::Download:
@@ -221,7 +224,9 @@ Updater::answer(std::expected<std::optional<AppcastItem>, Error> found, bool use
         presenter->openInBrowser(item.downloadPage().value_or(QUrl()));
         break;
     case UpdatePresenter::Choice::SkipThisVersion:
-        settings().setValue(skippedVersionKey, item.version);
+        // The offer had no such button; a presenter answering so anyway means later.
+        if (!critical)
+            settings().setValue(skippedVersionKey, item.version);
         break;
     case UpdatePresenter::Choice::RemindMeLater:
         break;

@@ -105,7 +105,7 @@ Item {
                           "Applications", "Refresh", "Menu"] },
                 { tag: "account tab", tab: 2,
                   order: ["Menu", "Clean", "Uninstall", "Account", "support@quenvale.example",
-                          "Rate us", "Menu"] }
+                          "Rate us", "Share anonymous usage data", "Menu"] }
             ]
         }
 

@@ -1,4 +1,5 @@
-// Reading the update feed: both item styles, the pick of the best item, and hostile feeds.
+// Reading the update feed: both item styles, the pick of the best item in feeds shaped like real
+// ones (other systems, critical updates, channels, deltas), and hostile feeds.
 #include "appcast.h"
 
 #include <QFile>
@@ -39,6 +40,9 @@ private slots:
     void readsBothItemStyles();
     void picksTheNewestApplicableItem_data();
     void picksTheNewestApplicableItem();
+    void attributesWinAndMarksAreRead();
+    void picksFromRealFeeds_data();
+    void picksFromRealFeeds();
     void refusesBrokenFeeds_data();
     void refusesBrokenFeeds();
     void opensOnlySafeAddresses_data();
@@ -59,7 +63,7 @@ void tst_appcast::readsBothItemStyles()
     QCOMPARE(old->enclosureUrl, QUrl("https://quenvale.example/downloads/Quenvale-1.1.zip"));
     QCOMPARE(old->releaseNotesLink, QUrl("https://quenvale.example/notes/1.1.html"));
 
-    // Elements, with a stale enclosure attribute that must not win.
+    // Elements only.
     const AppcastItem *current = itemWithTitle(*items, "Version 1.2");
     QVERIFY(current);
     QCOMPARE(current->version, "1.2.0");
@@ -104,6 +108,91 @@ void tst_appcast::picksTheNewestApplicableItem()
     const std::optional<AppcastItem> best =
         Appcast::bestUpdate(*items, currentVersion, systemVersion);
     QCOMPARE(best ? best->version : QString(), expected);
+}
+
+void tst_appcast::attributesWinAndMarksAreRead()
+{
+    const std::expected<QList<AppcastItem>, Error> items = Appcast::parse(fixture("critical.xml"));
+    QVERIFY2(items, qPrintable(items ? QString() : items.error().description));
+    QCOMPARE(items->size(), 5);
+
+    // The enclosure says 299 and 2.9.9, the elements 310 and "3.0 hotfix": the enclosure wins.
+    const AppcastItem *hotfix = itemWithTitle(*items, "3.0 hotfix");
+    QVERIFY(hotfix);
+    QCOMPARE(hotfix->version, "299");
+    QCOMPARE(hotfix->displayVersion(), "2.9.9");
+    QVERIFY(!hotfix->critical);
+    QVERIFY(!hotfix->isCriticalFor("100"));
+
+    // Critical for everyone, whether written empty or with a closing tag.
+    const AppcastItem *always = itemWithTitle(*items, "2.6");
+    QVERIFY(always);
+    QVERIFY(always->isCriticalFor("259"));
+    const AppcastItem *windows = itemWithTitle(*items, "3.0.1 for Windows");
+    QVERIFY(windows);
+    QCOMPARE(windows->operatingSystem, "windows");
+    QVERIFY(windows->isCriticalFor("300"));
+
+    // Critical only for builds older than the one the mark names.
+    const AppcastItem *below = itemWithTitle(*items, "3.0");
+    QVERIFY(below);
+    QCOMPARE(below->criticalBelowVersion, "250");
+    QVERIFY(below->isCriticalFor("249"));
+    QVERIFY(!below->isCriticalFor("250"));
+}
+
+void tst_appcast::picksFromRealFeeds_data()
+{
+    QTest::addColumn<QString>("feed");
+    QTest::addColumn<QString>("currentVersion");
+    QTest::addColumn<QString>("operatingSystem");
+    // Empty: nothing to offer.
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("download");
+    QTest::addColumn<bool>("critical");
+
+    const auto row = [](const char *name, const char *feed, const char *current, const char *os,
+                        const char *expected, const char *download, bool critical) {
+        QTest::newRow(name) << QString(feed) << QString(current) << QString(os) << QString(expected)
+                            << QString(download) << critical;
+    };
+    const char *const builds = "build-numbers.xml";
+    // The beta (440) is never picked; the Windows build (430) only on Windows; the full download,
+    // never a delta, even where the deltas come first.
+    row("mac build behind", builds, "405", "macos", "412", "Quenvale-412.zip", false);
+    row("mac build current", builds, "412", "macos", "", "", false);
+    row("linux build behind", builds, "405", "linux", "415", "quenvale-2.3.2-x86_64.AppImage",
+        false);
+    row("linux build current", builds, "415", "linux", "", "", false);
+    row("windows build", builds, "412", "windows", "430", "Quenvale-Setup-2.4.0.exe", false);
+    row("system named in capitals", builds, "412", "Windows", "430", "Quenvale-Setup-2.4.0.exe",
+        false);
+
+    const char *const marks = "critical.xml";
+    // 3.0 is critical below 250; the hotfix's stale element (310) must not make it the newest.
+    row("critical for an old build", marks, "240", "linux", "300", "Quenvale-300.zip", true);
+    row("not critical past its mark", marks, "255", "macos", "300", "Quenvale-300.zip", false);
+    row("critical on windows", marks, "240", "windows", "305", "Quenvale-3.0.1.msi", true);
+    row("up to date", marks, "300", "linux", "", "", false);
+}
+
+void tst_appcast::picksFromRealFeeds()
+{
+    QFETCH(QString, feed);
+    QFETCH(QString, currentVersion);
+    QFETCH(QString, operatingSystem);
+    QFETCH(QString, expected);
+    QFETCH(QString, download);
+    QFETCH(bool, critical);
+    const std::expected<QList<AppcastItem>, Error> items = Appcast::parse(fixture(feed));
+    QVERIFY2(items, qPrintable(items ? QString() : items.error().description));
+    const std::optional<AppcastItem> best =
+        Appcast::bestUpdate(*items, currentVersion, QString(), operatingSystem);
+    QCOMPARE(best ? best->version : QString(), expected);
+    if (!best)
+        return;
+    QCOMPARE(best->enclosureUrl, QUrl("https://quenvale.example/downloads/" + download));
+    QCOMPARE(best->isCriticalFor(currentVersion), critical);
 }
 
 void tst_appcast::refusesBrokenFeeds_data()

@@ -1,6 +1,7 @@
 // The devserver's auth stand-in speaks the hosted service's protocol: keys, codes, tokens, errors.
 #include "authroutes.h"
 #include "devserver.h"
+#include "telemetryroutes.h"
 #include "testsupport.h"
 
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -54,6 +56,16 @@ private slots:
     void logoutScopes();
     void listensOnLoopbackOnly();
     void executablePrintsCodesAndServesTheOutbox();
+    void telemetryPayloadValuesAreJsonPrimitives_data();
+    void telemetryPayloadValuesAreJsonPrimitives();
+    void refreshTokenReusedWithinTheIntervalKeepsTheSession();
+    void tokensAndUserCarryTheServiceClaims();
+    void wrongCodesAreLimitedPerAddress();
+    void feedUploadNeedsTheKeyAndXml_data();
+    void feedUploadNeedsTheKeyAndXml();
+    void idleConnectionsAreClosed();
+    void bodiesOverTheCapAreRefused_data();
+    void bodiesOverTheCapAreRefused();
 
 private:
     Answer send(const QByteArray &verb, const QString &path, const QJsonObject &body = {},
@@ -359,6 +371,8 @@ void tst_devserver::refreshTokensRotateAndReuseEndsTheSession()
              claimsOf(session.value(QStringLiteral("access_token")).toString())
                  .value(QStringLiteral("session_id")));
 
+    // Past the reuse interval (here: none at all).
+    m_server->options().refreshTokenReuseIntervalSeconds = 0;
     const Answer reused = refresh(first);
     QCOMPARE(reused.status, 400);
     QCOMPARE(reused.body.value(QStringLiteral("error_code")).toString(),
@@ -510,6 +524,246 @@ void tst_devserver::executablePrintsCodesAndServesTheOutbox()
     process.terminate();
     QVERIFY(process.waitForFinished(20000));
 #endif
+}
+
+void tst_devserver::telemetryPayloadValuesAreJsonPrimitives_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<int>("status");
+
+    // As the hosted ingest: any flat value (the JavaScript SDK sends floatValue as a number).
+    QTest::newRow("string") << QJsonValue(QStringLiteral("Clean")) << 200;
+    QTest::newRow("number") << QJsonValue(1.5) << 200;
+    QTest::newRow("integer") << QJsonValue(42) << 200;
+    QTest::newRow("boolean") << QJsonValue(true) << 200;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 200;
+    QTest::newRow("object") << QJsonValue(QJsonObject{{QStringLiteral("a"), 1}}) << 400;
+    QTest::newRow("array") << QJsonValue(QJsonArray{1, 2}) << 400;
+}
+
+void tst_devserver::telemetryPayloadValuesAreJsonPrimitives()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(int, status);
+
+    const QJsonObject signal{
+        {QStringLiteral("appID"), QStringLiteral("6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F")},
+        {QStringLiteral("clientUser"), QStringLiteral("ab12")},
+        {QStringLiteral("type"), QStringLiteral("app.launched")},
+        {QStringLiteral("payload"), QJsonObject{{QStringLiteral("screen"), QStringLiteral("Clean")},
+                                                {QStringLiteral("floatValue"), value}}},
+    };
+    QUrl url = m_server->baseUrl();
+    url.setPath(QStringLiteral("/v2/"));
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/json; charset=utf-8"));
+    std::unique_ptr<QNetworkReply> reply(
+        m_network.post(request, QJsonDocument(QJsonArray{signal}).toJson()));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished())
+        QVERIFY(finished.wait(20000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+
+    // Kept as sent when accepted; a refused batch keeps nothing.
+    const QList<TelemetryRoutes::ReceivedSignal> &received =
+        m_server->routes<TelemetryRoutes>()->receivedSignals();
+    if (status != 200) {
+        QVERIFY(received.isEmpty());
+        return;
+    }
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first()
+                 .signal.value(QStringLiteral("payload"))
+                 .toObject()
+                 .value(QStringLiteral("floatValue")),
+             value);
+}
+
+void tst_devserver::refreshTokenReusedWithinTheIntervalKeepsTheSession()
+{
+    const QJsonObject session = signIn(QStringLiteral("fay@example.com"));
+    const QString first = session.value(QStringLiteral("refresh_token")).toString();
+    auto refresh = [&](const QString &token) {
+        return send("POST", QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
+                    QJsonObject{{QStringLiteral("refresh_token"), token}});
+    };
+    const Answer renewed = refresh(first);
+    QCOMPARE(renewed.status, 200);
+    const QString second = renewed.body.value(QStringLiteral("refresh_token")).toString();
+
+    // A retry right after the rotation gets the session as it stands, not its end.
+    const Answer retried = refresh(first);
+    QCOMPARE(retried.status, 200);
+    QCOMPARE(retried.body.value(QStringLiteral("refresh_token")).toString(), second);
+    const QString access = retried.body.value(QStringLiteral("access_token")).toString();
+    QCOMPARE(claimsOf(access).value(QStringLiteral("session_id")),
+             claimsOf(session.value(QStringLiteral("access_token")).toString())
+                 .value(QStringLiteral("session_id")));
+    QCOMPARE(send("GET", QStringLiteral("/auth/v1/user"), {}, access.toLatin1()).status, 200);
+    // The current token still rotates as usual.
+    QCOMPARE(refresh(second).status, 200);
+}
+
+void tst_devserver::tokensAndUserCarryTheServiceClaims()
+{
+    const QJsonObject session = signIn(QStringLiteral("gil@example.com"));
+    const QJsonObject claims = claimsOf(session.value(QStringLiteral("access_token")).toString());
+    QCOMPARE(claims.value(QStringLiteral("iss")).toString(),
+             m_server->baseUrl().toString() + QStringLiteral("/auth/v1"));
+    const QJsonObject emailProvider{
+        {QStringLiteral("provider"), QStringLiteral("email")},
+        {QStringLiteral("providers"), QJsonArray{QStringLiteral("email")}}};
+    QCOMPARE(claims.value(QStringLiteral("app_metadata")).toObject(), emailProvider);
+    QCOMPARE(claims.value(QStringLiteral("user_metadata")).toObject(), QJsonObject());
+
+    const QJsonObject user = session.value(QStringLiteral("user")).toObject();
+    QCOMPARE(user.value(QStringLiteral("app_metadata")).toObject(), emailProvider);
+    const QJsonArray identities = user.value(QStringLiteral("identities")).toArray();
+    QCOMPARE(identities.size(), 1);
+    const QJsonObject identity = identities.first().toObject();
+    QCOMPARE(identity.value(QStringLiteral("provider")).toString(), QStringLiteral("email"));
+    QCOMPARE(identity.value(QStringLiteral("user_id")), user.value(QStringLiteral("id")));
+    QCOMPARE(identity.value(QStringLiteral("identity_data"))
+                 .toObject()
+                 .value(QStringLiteral("email"))
+                 .toString(),
+             QStringLiteral("gil@example.com"));
+}
+
+void tst_devserver::wrongCodesAreLimitedPerAddress()
+{
+    m_server->options().resendIntervalSeconds = 0;
+    const QString email = QStringLiteral("hal@example.com");
+    auto requestCode = [&] {
+        QCOMPARE(send("POST", QStringLiteral("/auth/v1/otp"),
+                      QJsonObject{{QStringLiteral("email"), email}})
+                     .status,
+                 200);
+    };
+    auto verify = [&](const QString &address, const QString &code) {
+        return send("POST", QStringLiteral("/auth/v1/verify"),
+                    QJsonObject{{QStringLiteral("type"), QStringLiteral("email")},
+                                {QStringLiteral("email"), address},
+                                {QStringLiteral("token"), code}});
+    };
+    requestCode();
+    const QString code = m_server->routes<AuthRoutes>()->outbox().latestCode(email).value();
+    const QString wrong =
+        code == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    for (int attempt = 0; attempt < 5; ++attempt)
+        QCOMPARE(verify(email, wrong).status, 403);
+    // Locked: even the right code is refused, with a reason a person can act on.
+    const Answer locked = verify(email, code);
+    QCOMPARE(locked.status, 429);
+    QVERIFY2(locked.body.value(QStringLiteral("msg")).toString().contains("request a new code"),
+             qPrintable(locked.body.value(QStringLiteral("msg")).toString()));
+    // Another address is not affected.
+    QCOMPARE(verify(QStringLiteral("ivy@example.com"), wrong).status, 403);
+
+    // A new code lifts the lock.
+    requestCode();
+    const QString fresh = m_server->routes<AuthRoutes>()->outbox().latestCode(email).value();
+    QCOMPARE(verify(email, fresh).status, 200);
+}
+
+void tst_devserver::feedUploadNeedsTheKeyAndXml_data()
+{
+    QTest::addColumn<QByteArray>("apiKey");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("key and XML") << QByteArray("test-key") << QByteArray("application/xml") << 204;
+    QTest::newRow("feed type with charset")
+        << QByteArray("test-key") << QByteArray("application/rss+xml; charset=utf-8") << 204;
+    QTest::newRow("no key") << QByteArray() << QByteArray("text/xml") << 401;
+    QTest::newRow("wrong key") << QByteArray("guess") << QByteArray("text/xml") << 401;
+    // What a web page may send to loopback without the browser asking first.
+    QTest::newRow("plain text") << QByteArray("test-key") << QByteArray("text/plain") << 415;
+    QTest::newRow("a form") << QByteArray("test-key")
+                            << QByteArray("application/x-www-form-urlencoded") << 415;
+}
+
+void tst_devserver::feedUploadNeedsTheKeyAndXml()
+{
+    QFETCH(QByteArray, apiKey);
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, status);
+
+    const QByteArray feed = "<rss version=\"2.0\"><channel><title>uploaded</title></channel></rss>";
+    QUrl url = m_server->baseUrl();
+    url.setPath(QStringLiteral("/appcast.xml"));
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    if (!apiKey.isEmpty())
+        request.setRawHeader("apikey", apiKey);
+    std::unique_ptr<QNetworkReply> reply(m_network.post(request, feed));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished())
+        QVERIFY(finished.wait(20000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+
+    std::unique_ptr<QNetworkReply> served(m_network.get(QNetworkRequest(url)));
+    QSignalSpy servedFinished(served.get(), &QNetworkReply::finished);
+    if (!served->isFinished())
+        QVERIFY(servedFinished.wait(20000));
+    QCOMPARE(served->readAll().contains("uploaded"), status == 204);
+}
+
+void tst_devserver::idleConnectionsAreClosed()
+{
+    DevServerOptions options = TestSupport::quietDevServerOptions();
+    options.idleTimeoutMilliseconds = 200;
+    const std::unique_ptr<DevServer> server = TestSupport::startDevServer(options);
+    QVERIFY(server);
+    QTcpSocket socket;
+    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+    QSignalSpy connected(&socket, &QTcpSocket::connected);
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server->port());
+    QVERIFY(connected.wait(10000));
+    // Half a request, then silence: the server does not hold the connection open for it.
+    socket.write("GET /outbox HTTP/1.1\r\nHost: 127.0");
+    QVERIFY(closed.wait(20000));
+}
+
+void tst_devserver::bodiesOverTheCapAreRefused_data()
+{
+    QTest::addColumn<qint64>("declared");
+    QTest::addColumn<qint64>("sent");
+    QTest::addColumn<QByteArray>("statusLine");
+
+    // Refused on the declared length alone, before any of the body arrives.
+    QTest::newRow("one byte over")
+        << qint64(1024 * 1024 + 1) << qint64(0) << QByteArray("HTTP/1.1 413");
+    QTest::newRow("a hundred megabytes")
+        << qint64(100) * 1024 * 1024 << qint64(0) << QByteArray("HTTP/1.1 413");
+    QTest::newRow("exactly the cap")
+        << qint64(1024 * 1024) << qint64(1024 * 1024) << QByteArray("HTTP/1.1 204");
+}
+
+void tst_devserver::bodiesOverTheCapAreRefused()
+{
+    QFETCH(qint64, declared);
+    QFETCH(qint64, sent);
+    QFETCH(QByteArray, statusLine);
+
+    QTcpSocket socket;
+    QSignalSpy connected(&socket, &QTcpSocket::connected);
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server->port());
+    QVERIFY(connected.wait(10000));
+    // A feed padded with spaces, so an accepted one is still a well-formed upload.
+    QByteArray body = "<rss version=\"2.0\"><channel/></rss>";
+    if (sent > body.size())
+        body.append(QByteArray(sent - body.size(), ' '));
+    socket.write("POST /appcast.xml HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: test-key\r\n"
+                 "Content-Type: application/xml\r\nContent-Length: " +
+                 QByteArray::number(declared) + "\r\n\r\n" + (sent > 0 ? body : QByteArray()));
+    // The server runs on this thread: wait in the event loop, never blocking it.
+    QSignalSpy readable(&socket, &QTcpSocket::readyRead);
+    QByteArray answer;
+    while (!answer.contains("\r\n") && (socket.bytesAvailable() > 0 || readable.wait(20000)))
+        answer += socket.readAll();
+    QVERIFY2(answer.startsWith(statusLine), answer.left(200).constData());
 }
 
 QTEST_GUILESS_MAIN(tst_devserver)

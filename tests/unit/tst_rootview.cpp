@@ -173,7 +173,7 @@ void tst_rootview::launchComesBeforeActivations()
     for (int i = 0; i < 5; ++i)
         expected << "📊 Telemetry: app.becameActive ";
     QTRY_COMPARE(telemetryLines(), expected);
-    QVERIFY(m_log->lines().indexOf("✅ TelemetryDeck configured (HTTPS)") <
+    QVERIFY(m_log->lines().indexOf("✅ TelemetryDeck configured (plain HTTP to this computer)") <
             m_log->lines().indexOf("📊 Telemetry: app.launched "));
 }
 

@@ -108,7 +108,7 @@ void tst_supabaseservice::wholeCodeFlowSignsTheUserIn()
 
     QCOMPARE(transitions, (QStringList{QStringLiteral("loading"), QStringLiteral("signed in"),
                                        QStringLiteral("loaded")}));
-    QCOMPARE(logSince(1), QStringList{QStringLiteral("OTP verified! User: ann@example.com")});
+    QCOMPARE(logSince(1), QStringList{QStringLiteral("OTP verified! User: a…@example.com")});
     const std::optional<UserInfo> user = service->currentUser();
     QVERIFY(user);
     QCOMPARE(user->email, email);
@@ -168,7 +168,7 @@ void tst_supabaseservice::storedSessionSignsInAgainAtStart()
 
     auto second = startService(store);
     QCOMPARE(logSince(logged),
-             QStringList{QStringLiteral("Active session found for user: cid@example.com")});
+             QStringList{QStringLiteral("Active session found for user: c…@example.com")});
     QCOMPARE(second->currentUser(), signedIn);
     QVERIFY(!second->isLoading());
     QCOMPARE(m_server->routes<AuthRoutes>()->outbox().messagesFor(QString()).size(), codesSent);
@@ -196,7 +196,7 @@ void tst_supabaseservice::expiredAccessTokenIsRenewedWithoutTheUserNoticing()
     const qsizetype logged = m_log.size();
     auto service = startService(store);
     QCOMPARE(logSince(logged),
-             QStringList{QStringLiteral("Active session found for user: dee@example.com")});
+             QStringList{QStringLiteral("Active session found for user: d…@example.com")});
     QVERIFY(service->currentUser());
     QVERIFY(!service->error());
     const AuthSession renewed = storedSession();
@@ -289,7 +289,7 @@ void tst_supabaseservice::verificationSucceedsEvenWhenLoadingTheUserFails()
     QVERIFY(QCoro::waitFor(service->sendOTP(email)).has_value());
     const auto verified = QCoro::waitFor(service->verifyOTP(email, latestCode(email)));
     QVERIFY(verified.has_value());
-    QVERIFY(m_log.contains(QStringLiteral("OTP verified! User: hal@example.com")));
+    QVERIFY(m_log.contains(QStringLiteral("OTP verified! User: h…@example.com")));
     QCOMPARE(service->error(), std::optional<QString>(QStringLiteral("The keychain is locked.")));
     QCOMPARE(service->property("error").toString(), QStringLiteral("The keychain is locked."));
     QVERIFY(!service->currentUser());

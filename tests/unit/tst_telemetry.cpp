@@ -1,4 +1,5 @@
 // Usage signals end to end: the log lines, the ingest request, and what happens when it fails.
+#include "accountviewmodel.h"
 #include "devserver.h"
 #include "diagnostics.h"
 #include "telemetryclient.h"
@@ -17,9 +18,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using Delivery = TelemetryClient::Delivery;
@@ -42,6 +45,15 @@ QStringList typesOf(const QList<QJsonObject> &signalList)
     for (const QJsonObject &signal : signalList)
         types << signal.value("type").toString();
     return types;
+}
+
+// The permission bits, as ls shows them.
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
 }
 
 } // namespace
@@ -73,6 +85,8 @@ private slots:
     void unsentSignalsSurviveARestart();
     void uploadsAtMostOneHundredAtATime();
     void keepsAtMostTenThousand();
+    void sharingOffSendsAndKeepsNothing();
+    void filesAreTheOwnersAlone();
 
 private:
     TelemetryRoutes *routes() const { return m_server->routes<TelemetryRoutes>(); }
@@ -94,6 +108,8 @@ void tst_telemetry::initTestCase()
 
 void tst_telemetry::init()
 {
+    // Every test starts as a new installation would: sharing on.
+    QSettings("Quenvale", "Quenvale").setValue(TelemetryClient::sharingKey, true);
     routes()->clear();
     routes()->setForcedStatus(std::nullopt);
     m_lines.clear();
@@ -151,7 +167,9 @@ void tst_telemetry::serviceLogsEveryCall()
     QFETCH(QString, line);
 
     TelemetryService::configure(appID);
-    const QStringList configureLines{"✅ TelemetryDeck configured (HTTPS)", "📊 App ID: " + appID,
+    // The stand-in is plain http on loopback, and the line says so.
+    const QStringList configureLines{"✅ TelemetryDeck configured (plain HTTP to this computer)",
+                                     "📊 App ID: " + appID,
                                      "🔗 Base URL: " + ingestUrl(m_server->port())};
     QCOMPARE(m_lines, configureLines);
 
@@ -218,15 +236,53 @@ void tst_telemetry::signalsArriveWithTheirFields()
                  QCryptographicHash::hash(installId.toUtf8(), QCryptographicHash::Sha256).toHex()));
     QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(clientUser).hasMatch());
 
-    // The parameters and the default keys, nothing else: no room for personal data.
-    const QJsonObject payload = signal.value("payload").toObject();
-    QStringList keys = payload.keys();
-    keys.sort();
-    QCOMPARE(keys, QStringList(
-                       {"TelemetryDeck.AppInfo.version", "TelemetryDeck.Device.operatingSystem",
-                        "TelemetryDeck.Device.systemVersion", "TelemetryDeck.SDK.name", "screen"}));
-    QCOMPARE(payload.value("screen").toString(), "Clean");
-    QCOMPARE(payload.value("TelemetryDeck.AppInfo.version").toString(), QUENVALE_VERSION);
+    // The parameters and the service's default keys, nothing else: no room for personal data.
+    QJsonObject payload = signal.value("payload").toObject();
+    const QString systemVersion = payload.take("TelemetryDeck.Device.systemVersion").toString();
+    const QString major = payload.take("TelemetryDeck.Device.systemMajorVersion").toString();
+    const QString majorMinor =
+        payload.take("TelemetryDeck.Device.systemMajorMinorVersion").toString();
+#ifdef NDEBUG
+    const QString debug = "false";
+#else
+    const QString debug = "true";
+#endif
+#ifdef Q_OS_MACOS
+    const QString platform = "macOS";
+#else
+    const QString platform = "Linux";
+#endif
+    const QString version = QUENVALE_VERSION;
+    const QJsonObject expected{
+        {"screen", "Clean"},
+        {"TelemetryDeck.AppInfo.version", version},
+        {"TelemetryDeck.AppInfo.buildNumber", version},
+        {"TelemetryDeck.AppInfo.versionAndBuildNumber", version + " " + version},
+        {"TelemetryDeck.Device.operatingSystem", platform},
+        {"TelemetryDeck.Device.platform", platform},
+        {"TelemetryDeck.Device.architecture", QSysInfo::currentCpuArchitecture()},
+        {"TelemetryDeck.RunContext.isDebug", debug},
+        {"TelemetryDeck.RunContext.isSimulator", "false"},
+        {"TelemetryDeck.RunContext.isAppStore", "false"},
+        {"TelemetryDeck.RunContext.isTestFlight", "false"},
+        {"TelemetryDeck.RunContext.language", "en"},
+        {"TelemetryDeck.SDK.name", "QuenvaleTelemetry"},
+        {"TelemetryDeck.SDK.version", version},
+        {"TelemetryDeck.SDK.nameAndVersion", "QuenvaleTelemetry " + version},
+    };
+    QCOMPARE(payload, expected);
+
+    // The platform and the full version, as "macOS 14.5.0", never a bare "12"; the shorter
+    // forms are its first parts.
+    const QRegularExpressionMatch parts =
+        QRegularExpression("^" + platform + R"( ((\d+)\.\d+)\.\d+$)").match(systemVersion);
+    QVERIFY2(parts.hasMatch(), qPrintable(systemVersion));
+    QCOMPARE(major, parts.captured(2));
+    QCOMPARE(majorMinor, parts.captured(1));
+#ifndef Q_OS_MACOS
+    // The running kernel's version ("6.1.0-18-amd64" gives "6.1.0").
+    QVERIFY2(QSysInfo::kernelVersion().startsWith(major + "."), qPrintable(systemVersion));
+#endif
 
     // The next launch is the same installation in a new session.
     const auto relaunched = makeClient("relaunched", ingestUrl(m_server->port()));
@@ -387,6 +443,103 @@ void tst_telemetry::keepsAtMostTenThousand()
     // The oldest made room.
     QCOMPARE(queued.first().value("type").toString(), "bulk.signal50");
     QCOMPARE(queued.last().value("type").toString(), "bulk.signal10049");
+}
+
+void tst_telemetry::sharingOffSendsAndKeepsNothing()
+{
+    const QString cacheFile = sandbox.filePath("sharing.json");
+    TestSupport::SilentServer silent;
+    auto client = std::make_unique<TelemetryClient>(cacheFile);
+    QVERIFY(client->isSharingAllowed());
+    QVERIFY(client->configure(appID, ingestUrl(silent.serverPort())));
+    QSignalSpy finished(client.get(), &TelemetryClient::uploadFinished);
+
+    // One batch hangs on its way, one signal waits behind it, and both are on disk.
+    client->send("hung.signal", {});
+    client->requestImmediateUpload();
+    QTRY_VERIFY_WITH_TIMEOUT(silent.received.contains("hung.signal"), 8000);
+    client->send("waiting.signal", {});
+    client->saveQueue();
+    QVERIFY(QFile::exists(cacheFile));
+
+    client->setSharingAllowed(false);
+    QVERIFY(!client->isSharingAllowed());
+    QCOMPARE(QSettings("Quenvale", "Quenvale").value(TelemetryClient::sharingKey).toBool(), false);
+    QVERIFY(client->queuedSignals().isEmpty());
+    QVERIFY(!QFile::exists(cacheFile));
+
+    // From now on nothing is queued, saved, sent or logged.
+    m_lines.clear();
+    client->send("off.signal", {});
+    client->requestImmediateUpload();
+    QVERIFY(client->queuedSignals().isEmpty());
+    client->saveQueue();
+    QVERIFY(!QFile::exists(cacheFile));
+    QVERIFY(m_lines.isEmpty());
+    // The cancelled upload is not put back either.
+    QVERIFY(client->queuedSignals().isEmpty());
+    QCOMPARE(finished.size(), 0);
+
+    // The choice outlives the run: the next launch starts with sharing off and keeps nothing,
+    // not even a file an older run left behind.
+    client.reset();
+    QVERIFY(!QFile::exists(cacheFile));
+    QFile leftover(cacheFile);
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(R"([{"appID":"x","type":"old.signal"}])");
+    leftover.close();
+    const auto relaunched = makeClient("sharing", ingestUrl(m_server->port()));
+    QVERIFY(!relaunched->isSharingAllowed());
+    QVERIFY(!QFile::exists(cacheFile));
+    relaunched->send("off.signal", {});
+    QVERIFY(relaunched->queuedSignals().isEmpty());
+
+    // On again: new signals flow as before.
+    relaunched->setSharingAllowed(true);
+    relaunched->send("back.on", {});
+    relaunched->requestImmediateUpload();
+    QTRY_COMPARE_WITH_TIMEOUT(typesOf(receivedFrom(relaunched->sessionID())),
+                              QStringList{"back.on"}, 8000);
+    QVERIFY(!silent.received.contains("off.signal"));
+
+    // The account tab's switch drives the application's own client the same way.
+    TelemetryService::configure(appID);
+    AccountViewModel account;
+    QSignalSpy changed(&account, &AccountViewModel::shareUsageDataChanged);
+    QVERIFY(account.shareUsageData());
+    account.setShareUsageData(false);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!TelemetryService::isSharingAllowed());
+    m_lines.clear();
+    TelemetryService::send("off.signal");
+    QVERIFY(m_lines.isEmpty());
+    QVERIFY(TelemetryClient::shared()->queuedSignals().isEmpty());
+    account.setShareUsageData(true);
+    QCOMPARE(changed.size(), 2);
+    QVERIFY(TelemetryService::isSharingAllowed());
+}
+
+void tst_telemetry::filesAreTheOwnersAlone()
+{
+    // The settings file: narrowed when the client starts, and it stays so when others save.
+    const QString settingsFile = QSettings("Quenvale", "Quenvale").fileName();
+    QVERIFY(QFile::exists(settingsFile));
+    QVERIFY(QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ReadGroup | QFile::ReadOther));
+    const auto client = makeClient("modes", ingestUrl(TestSupport::deadLoopbackPort()));
+    QCOMPARE(modeOf(settingsFile), 0600);
+    {
+        QSettings settings("Quenvale", "Quenvale");
+        settings.setValue("someOtherChoice", QUuid::createUuid().toString());
+    }
+    QCOMPARE(modeOf(settingsFile), 0600);
+
+    // The queue file, created owner-only whatever the process's default mode.
+    const QString cacheFile = sandbox.filePath("modes.json");
+    client->send("app.launched", {});
+    client->saveQueue();
+    QVERIFY(QFile::exists(cacheFile));
+    QCOMPARE(modeOf(cacheFile), 0600);
 }
 
 QTEST_MAIN(tst_telemetry)

@@ -108,6 +108,7 @@ void tst_updatepresenter::offerShowsItsWords()
     QCOMPARE(shown.at(3).toString(),
              "Quenvale 1.2 is now available—you have 1.0.0. Would you like to download it now?");
     QCOMPARE(shown.at(4).toString(), "Faster scans");
+    QCOMPARE(shown.at(5).toBool(), false); // an ordinary offer can be skipped
     requests()->answerOffer(shown.at(0).toInt(), DialogRequests::RemindMeLater);
     QTRY_VERIFY(answer.isReady());
     QCOMPARE(QCoro::waitFor(std::move(answer)), Choice::RemindMeLater);

@@ -83,6 +83,7 @@ private slots:
     void offerButtons_data();
     void offerButtons();
     void skippedVersionQuietsOnlyScheduledChecks();
+    void criticalUpdateCannotBeSkipped();
     void checksWhenADayHasPassed_data();
     void checksWhenADayHasPassed();
     void scheduleFollowsTheClockAcrossRestarts();
@@ -238,6 +239,7 @@ void tst_updater::offerButtons()
     QCOMPARE(offer.newVersion, "1.2");
     QCOMPARE(offer.currentVersion, "1.0.0");
     QVERIFY(offer.releaseNotesHtml.contains("Faster scans in 1.2"));
+    QVERIFY(!offer.critical);
     QCOMPARE(m_presenter->opened, opened);
     QCOMPARE(settings().value(Updater::skippedVersionKey).toString(), skipped);
 }
@@ -268,6 +270,33 @@ void tst_updater::skippedVersionQuietsOnlyScheduledChecks()
     updater.runScheduledCheckIfDue();
     QVERIFY(finished.wait(8000));
     QCOMPARE(m_presenter->windows.last(), "offer: 1.3 (you have 1.0.0)");
+}
+
+void tst_updater::criticalUpdateCannotBeSkipped()
+{
+    AppcastRoutes::Item critical = release("1.2.0", "1.2");
+    critical.critical = true;
+    feed()->setItems({critical});
+    settings().setValue(Updater::skippedVersionKey, "1.2.0");
+    m_presenter->choice = Choice::SkipThisVersion;
+    Updater updater(configuration(feedUrl()));
+    updater.setAutomaticallyChecksForUpdates(true);
+    QVERIFY(updater.startUpdater());
+    QSignalSpy finished(&updater, &Updater::checkFinished);
+
+    // Offered by a scheduled check although skipped before, and marked critical.
+    updater.runScheduledCheckIfDue();
+    QVERIFY(finished.wait(8000));
+    QCOMPARE(finished.last().at(0).value<Outcome>(), Outcome::UpdateOffered);
+    QCOMPARE(m_presenter->offers.size(), 1);
+    QVERIFY(m_presenter->offers.first().critical);
+
+    // A presenter answering "skip" anyway records nothing.
+    settings().remove(Updater::skippedVersionKey);
+    updater.checkForUpdates();
+    QVERIFY(finished.wait(8000));
+    QCOMPARE(m_presenter->offers.size(), 2);
+    QVERIFY(!settings().contains(Updater::skippedVersionKey));
 }
 
 void tst_updater::checksWhenADayHasPassed_data()

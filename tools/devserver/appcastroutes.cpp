@@ -2,6 +2,7 @@
 #include "appcastroutes.h"
 
 #include "devhttp.h"
+#include "devserver.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -24,18 +25,36 @@ void writeOptional(QXmlStreamWriter &xml, const QString &namespaceUri, const QSt
         xml.writeTextElement(namespaceUri, name, value);
 }
 
+// The XML types only: a web page may send text/plain (or a form) to loopback without asking
+// first, but these, like the key header, need the browser's preflight, which nothing answers.
+bool isXmlBody(const QHttpServerRequest &request)
+{
+    const QByteArray type = request.value("Content-Type").split(';').first().trimmed().toLower();
+    return type == "application/xml" || type == "text/xml" || type == "application/rss+xml";
+}
+
 } // namespace
 
-AppcastRoutes::AppcastRoutes(DevServer &) {}
+AppcastRoutes::AppcastRoutes(DevServer &server) : m_server(server) {}
+
+QHttpServerResponse AppcastRoutes::replaceFeed(const QHttpServerRequest &request)
+{
+    if (auto refusal = m_server.refuseWithoutApiKey(request))
+        return std::move(*refusal);
+    if (!isXmlBody(request))
+        return DevHttp::messageError(
+            DevHttp::Status::UnsupportedMediaType,
+            QStringLiteral("The feed must be sent as application/xml, text/xml or "
+                           "application/rss+xml"));
+    setRawFeed(request.body());
+    return QHttpServerResponse(QHttpServerResponse::StatusCode::NoContent);
+}
 
 void AppcastRoutes::registerRoutes(QHttpServer &http)
 {
     http.route(QStringLiteral("/appcast.xml"), Method::Get, [this] { return feed(); });
     http.route(QStringLiteral("/appcast.xml"), Method::Post,
-               [this](const QHttpServerRequest &request) {
-                   setRawFeed(request.body());
-                   return QHttpServerResponse(QHttpServerResponse::StatusCode::NoContent);
-               });
+               [this](const QHttpServerRequest &request) { return replaceFeed(request); });
 }
 
 void AppcastRoutes::setItems(const QList<Item> &items)
@@ -70,6 +89,8 @@ QByteArray AppcastRoutes::feedFor(const QList<Item> &items)
         writeOptional(xml, sparkle, QStringLiteral("minimumSystemVersion"),
                       item.minimumSystemVersion);
         writeOptional(xml, sparkle, QStringLiteral("releaseNotesLink"), item.releaseNotesLink);
+        if (item.critical)
+            xml.writeEmptyElement(sparkle, QStringLiteral("criticalUpdate"));
         writeOptional(xml, QString(), QStringLiteral("link"), item.link);
         if (!item.descriptionHtml.isEmpty()) {
             xml.writeStartElement(QStringLiteral("description"));

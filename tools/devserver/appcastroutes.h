@@ -24,6 +24,8 @@ public:
         QString link;
         QString enclosureUrl;
         QString minimumSystemVersion;
+        // Written as <sparkle:criticalUpdate/>.
+        bool critical = false;
     };
 
     explicit AppcastRoutes(DevServer &server);
@@ -33,7 +35,7 @@ public:
     // The feed served from now on; no items (the start) means nothing newer is ever offered.
     void setItems(const QList<Item> &items);
     // Serves these bytes as they are instead, for broken or hostile feeds; POST /appcast.xml with
-    // a body does the same from outside. Cleared by setItems().
+    // the API key and an XML body does the same from outside. Cleared by setItems().
     void setRawFeed(const QByteArray &feed) { m_rawFeed = feed; }
     // GET requests for the feed so far.
     int requestCount() const { return m_requestCount; }
@@ -42,7 +44,9 @@ public:
 
 private:
     QHttpServerResponse feed();
+    QHttpServerResponse replaceFeed(const QHttpServerRequest &request);
 
+    DevServer &m_server;
     QList<Item> m_items;
     std::optional<QByteArray> m_rawFeed;
     int m_requestCount = 0;

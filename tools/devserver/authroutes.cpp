@@ -64,7 +64,10 @@ AuthFailure unreadableBody()
 
 } // namespace
 
-AuthRoutes::AuthRoutes(DevServer &server) : m_server(server), m_state(server.options()) {}
+AuthRoutes::AuthRoutes(DevServer &server)
+    : m_server(server), m_state(server.options(), [&server] { return server.baseUrl(); })
+{
+}
 
 void AuthRoutes::registerRoutes(QHttpServer &http)
 {

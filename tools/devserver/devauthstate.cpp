@@ -51,6 +51,13 @@ std::expected<QString, AuthFailure> normalisedEmail(const QString &email)
     return address;
 }
 
+template <typename User> QJsonObject appMetadata(const User &user)
+{
+    const QString provider = user.anonymous ? QStringLiteral("anonymous") : QStringLiteral("email");
+    return QJsonObject{{QStringLiteral("provider"), provider},
+                       {QStringLiteral("providers"), QJsonArray{provider}}};
+}
+
 AuthFailure badJwt(const QString &reason)
 {
     return AuthFailure{403, QStringLiteral("bad_jwt"),
@@ -60,8 +67,8 @@ AuthFailure badJwt(const QString &reason)
 
 } // namespace
 
-DevAuthState::DevAuthState(const DevServerOptions &options)
-    : m_options(options), m_jwtSecret(randomBytes(32))
+DevAuthState::DevAuthState(const DevServerOptions &options, std::function<QUrl()> baseUrl)
+    : m_options(options), m_baseUrl(std::move(baseUrl)), m_jwtSecret(randomBytes(32))
 {
 }
 
@@ -95,6 +102,7 @@ AuthResult<void> DevAuthState::requestCode(const QString &email, bool createUser
                                                   10, QLatin1Char('0'));
     const QDateTime expiresAt = now.addSecs(m_options.codeLifetimeSeconds);
     m_codes.insert(userId, PendingCode{code, now, expiresAt});
+    m_wrongCodes.remove(*address);
     m_outbox.deliver(Outbox::Message{*address, code, now, expiresAt}, m_options.printCodes);
     return {};
 }
@@ -107,10 +115,17 @@ AuthResult<QJsonObject> DevAuthState::verifyEmailCode(const QString &email, cons
     // Wrong, used and expired codes get the same answer, so the answer tells a guesser nothing.
     const AuthFailure invalid{403, QStringLiteral("otp_expired"),
                               QStringLiteral("Token has expired or is invalid")};
+    // Six digits are a million guesses: a few wrong ones lock the address until a new code.
+    if (m_wrongCodes.value(*address) >= m_options.maximumWrongCodes)
+        return std::unexpected(AuthFailure{
+            429, QStringLiteral("over_request_rate_limit"),
+            QStringLiteral("Too many wrong codes for this address; request a new code.")});
     const QString userId = m_userIdsByEmail.value(*address);
     const auto pending = m_codes.constFind(userId);
-    if (userId.isEmpty() || pending == m_codes.cend() || pending->code != code.trimmed())
+    if (userId.isEmpty() || pending == m_codes.cend() || pending->code != code.trimmed()) {
+        ++m_wrongCodes[*address];
         return std::unexpected(invalid);
+    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (now >= pending->expiresAt)
         return std::unexpected(invalid);
@@ -140,13 +155,25 @@ AuthResult<QJsonObject> DevAuthState::refresh(const QString &refreshToken)
             AuthFailure{400, QStringLiteral("refresh_token_not_found"),
                         QStringLiteral("Invalid Refresh Token: Refresh Token Not Found")});
     const QString sessionId = found->sessionId;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (found->used &&
+        found->usedAt.msecsTo(now) < m_options.refreshTokenReuseIntervalSeconds * qint64(1000)) {
+        // Just rotated: most likely a client that lost the answer and tries again. It gets the
+        // session as it stands, with the token that replaced this one.
+        const QString current = currentRefreshToken(sessionId);
+        if (!current.isEmpty()) {
+            const User &user = m_users[m_sessionUsers.value(sessionId)];
+            return sessionJson(user, sessionId, current, QStringLiteral("token_refresh"));
+        }
+    }
     if (found->used) {
-        // A used token coming back means it leaked: the whole session goes.
+        // A used token coming back later means it leaked: the whole session goes.
         endSession(sessionId);
         return std::unexpected(AuthFailure{400, QStringLiteral("refresh_token_already_used"),
                                            QStringLiteral("Invalid Refresh Token: Already Used")});
     }
     found->used = true;
+    found->usedAt = now;
     const User &user = m_users[m_sessionUsers.value(sessionId)];
     return sessionJson(user, sessionId, issueRefreshToken(sessionId),
                        QStringLiteral("token_refresh"));
@@ -181,8 +208,25 @@ AuthResult<DevAuthState::Identity> DevAuthState::authenticate(const QByteArray &
 QJsonObject DevAuthState::userJson(const QString &userId) const
 {
     const User user = m_users.value(userId);
-    const QJsonArray providers{user.anonymous ? QStringLiteral("anonymous")
-                                              : QStringLiteral("email")};
+    // One identity per way of signing in; an anonymous user has none.
+    QJsonArray identities;
+    if (!user.anonymous)
+        identities.append(QJsonObject{
+            {QStringLiteral("identity_id"), user.identityId},
+            {QStringLiteral("id"), user.id},
+            {QStringLiteral("user_id"), user.id},
+            {QStringLiteral("identity_data"),
+             QJsonObject{{QStringLiteral("email"), user.email},
+                         {QStringLiteral("email_verified"), user.confirmedAt.isValid()},
+                         {QStringLiteral("phone_verified"), false},
+                         {QStringLiteral("sub"), user.id}}},
+            {QStringLiteral("provider"), QStringLiteral("email")},
+            {QStringLiteral("last_sign_in_at"), isoOrNull(user.lastSignInAt)},
+            {QStringLiteral("created_at"), isoTime(user.createdAt)},
+            {QStringLiteral("updated_at"),
+             isoTime(user.lastSignInAt.isValid() ? user.lastSignInAt : user.createdAt)},
+            {QStringLiteral("email"), user.email},
+        });
     return QJsonObject{
         {QStringLiteral("id"), user.id},
         {QStringLiteral("aud"), authenticated},
@@ -192,11 +236,9 @@ QJsonObject DevAuthState::userJson(const QString &userId) const
         {QStringLiteral("phone"), QString()},
         {QStringLiteral("confirmed_at"), isoOrNull(user.confirmedAt)},
         {QStringLiteral("last_sign_in_at"), isoOrNull(user.lastSignInAt)},
-        {QStringLiteral("app_metadata"),
-         QJsonObject{{QStringLiteral("provider"), providers.first()},
-                     {QStringLiteral("providers"), providers}}},
+        {QStringLiteral("app_metadata"), appMetadata(user)},
         {QStringLiteral("user_metadata"), QJsonObject()},
-        {QStringLiteral("identities"), QJsonArray()},
+        {QStringLiteral("identities"), identities},
         {QStringLiteral("created_at"), isoTime(user.createdAt)},
         {QStringLiteral("updated_at"),
          isoTime(user.lastSignInAt.isValid() ? user.lastSignInAt : user.createdAt)},
@@ -228,6 +270,7 @@ DevAuthState::User &DevAuthState::createUser(const QString &email)
 {
     User user;
     user.id = newId();
+    user.identityId = newId();
     user.email = email;
     user.createdAt = QDateTime::currentDateTimeUtc();
     if (!email.isEmpty())
@@ -249,6 +292,7 @@ QJsonObject DevAuthState::sessionJson(const User &user, const QString &sessionId
     const qint64 issuedAt = QDateTime::currentSecsSinceEpoch();
     const qint64 expiresAt = issuedAt + m_options.tokenLifetimeSeconds;
     const QJsonObject claims{
+        {QStringLiteral("iss"), m_baseUrl().toString() + QStringLiteral("/auth/v1")},
         {QStringLiteral("sub"), user.id},
         {QStringLiteral("email"), user.email},
         {QStringLiteral("phone"), QString()},
@@ -257,6 +301,8 @@ QJsonObject DevAuthState::sessionJson(const User &user, const QString &sessionId
         {QStringLiteral("role"), authenticated},
         {QStringLiteral("aud"), authenticated},
         {QStringLiteral("session_id"), sessionId},
+        {QStringLiteral("app_metadata"), appMetadata(user)},
+        {QStringLiteral("user_metadata"), QJsonObject()},
         {QStringLiteral("is_anonymous"), user.anonymous},
         {QStringLiteral("aal"), QStringLiteral("aal1")},
         {QStringLiteral("amr"), QJsonArray{QJsonObject{{QStringLiteral("method"), method},
@@ -277,8 +323,17 @@ QString DevAuthState::issueRefreshToken(const QString &sessionId)
 {
     const QString token = QString::fromLatin1(
         randomBytes(24).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    m_refreshTokens.insert(token, RefreshToken{sessionId, false});
+    m_refreshTokens.insert(token, RefreshToken{sessionId, false, {}});
     return token;
+}
+
+QString DevAuthState::currentRefreshToken(const QString &sessionId) const
+{
+    for (auto each = m_refreshTokens.cbegin(); each != m_refreshTokens.cend(); ++each) {
+        if (each->sessionId == sessionId && !each->used)
+            return each.key();
+    }
+    return QString();
 }
 
 void DevAuthState::endSession(const QString &sessionId)

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QUrl>
 #include <expected>
+#include <functional>
 
 struct DevServerOptions;
 
@@ -26,7 +28,8 @@ template <typename T> using AuthResult = std::expected<T, AuthFailure>;
 class DevAuthState {
 public:
     // The options are read at every call, so a test can shorten lifetimes while the server runs.
-    explicit DevAuthState(const DevServerOptions &options);
+    // baseUrl gives the server's address as clients reach it, for the tokens' issuer.
+    DevAuthState(const DevServerOptions &options, std::function<QUrl()> baseUrl);
 
     AuthResult<void> requestCode(const QString &email, bool createUser);
     // Each of these answers with a session: access token, refresh token, expiry and user.
@@ -50,6 +53,7 @@ public:
 private:
     struct User {
         QString id;
+        QString identityId;
         QString email;
         QDateTime createdAt;
         QDateTime confirmedAt;
@@ -64,6 +68,7 @@ private:
     struct RefreshToken {
         QString sessionId;
         bool used = false;
+        QDateTime usedAt;
     };
 
     User &createUser(const QString &email);
@@ -72,8 +77,11 @@ private:
                             const QString &method) const;
     QString issueRefreshToken(const QString &sessionId);
     void endSession(const QString &sessionId);
+    // The session's refresh token not yet used, empty when there is none.
+    QString currentRefreshToken(const QString &sessionId) const;
 
     const DevServerOptions &m_options;
+    const std::function<QUrl()> m_baseUrl;
     // A fresh secret per run: tokens of an earlier run are worthless, like its sessions.
     const QByteArray m_jwtSecret;
     QHash<QString, User> m_users;             // by id
@@ -81,5 +89,6 @@ private:
     QHash<QString, PendingCode> m_codes;      // by user id; a new code replaces the old one
     QHash<QString, QString> m_sessionUsers;   // session id -> user id
     QHash<QString, RefreshToken> m_refreshTokens;
+    QHash<QString, int> m_wrongCodes; // lower-case address -> wrong codes since the last sent
     Outbox m_outbox;
 };

@@ -4,6 +4,8 @@
 #include <QHttpServerResponse>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <chrono>
 #include <optional>
 
 class QHttpServerRequest;
@@ -24,5 +26,22 @@ std::optional<QJsonObject> jsonObjectBody(const QHttpServerRequest &request);
 
 // The bearer token of the Authorization header, empty when there is none.
 QByteArray bearerToken(const QHttpServerRequest &request);
+
+// The listening socket handed to QHttpServer::bind(): it guards each connection where the HTTP
+// layer has no setting for it. A connection quiet for idleTimeout is closed, and a request whose
+// body is larger than maximumBody (by its Content-Length, or by what has arrived) is answered 413
+// and the connection closed without the body being kept.
+class GuardedTcpServer : public QTcpServer {
+public:
+    GuardedTcpServer(std::chrono::milliseconds idleTimeout, qint64 maximumBody,
+                     QObject *parent = nullptr);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    std::chrono::milliseconds m_idleTimeout;
+    qint64 m_maximumBody;
+};
 
 } // namespace DevHttp

@@ -39,12 +39,19 @@ std::expected<quint16, QString> DevServer::listen()
             QStringLiteral(
                 "Refusing to listen on %1: the devserver binds to a loopback address only.")
                 .arg(m_options.bindAddress.toString()));
-    const quint16 port = m_http->listen(m_options.bindAddress, m_options.port);
+    // Our own listening socket: QHttpServer has no idle timeout or body limit of its own.
+    auto tcp = std::make_unique<DevHttp::GuardedTcpServer>(
+        std::chrono::milliseconds(m_options.idleTimeoutMilliseconds), m_options.maximumBodyBytes);
+    const quint16 port =
+        tcp->listen(m_options.bindAddress, m_options.port) ? tcp->serverPort() : quint16(0);
     if (port == 0)
         return std::unexpected(
             QStringLiteral("Cannot listen on %1 port %2 (is another server running there?).")
                 .arg(m_options.bindAddress.toString())
                 .arg(m_options.port));
+    // Owned by the HTTP server from here, so it goes before the routes it feeds.
+    tcp->setParent(m_http.get());
+    m_http->bind(tcp.release());
     m_port = port;
     return port;
 }

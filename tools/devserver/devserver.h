@@ -30,6 +30,10 @@ struct DevServerOptions {
     quint16 port = 54321;
     // The one API key accepted in the "apikey" header (or query item).
     QString apiKey = developmentApiKey();
+    // Connections quiet this long are closed; bodies larger than this are answered 413. Read
+    // when listening starts.
+    int idleTimeoutMilliseconds = 5000;
+    qint64 maximumBodyBytes = 1024 * 1024;
 
     // Auth: access token lifetime, the least time between two codes for one address, and how long
     // a code stays valid.
@@ -38,6 +42,11 @@ struct DevServerOptions {
     int codeLifetimeSeconds = 300;
     // Auth: where each e-mailed code is announced; false keeps a test's output quiet.
     bool printCodes = true;
+    // Auth: how long a refresh token that was just rotated may come back (a client retrying after
+    // a lost answer) and get the current session instead of ending it.
+    int refreshTokenReuseIntervalSeconds = 10;
+    // Auth: wrong codes accepted per address before verify answers 429 until a new code is sent.
+    int maximumWrongCodes = 5;
 
     // The key the application is built with (QUENVALE_BACKEND_API_KEY).
     static QString developmentApiKey();

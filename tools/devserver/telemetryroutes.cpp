@@ -14,7 +14,8 @@ namespace {
 using Method = QHttpServerRequest::Method;
 
 // What the service insists on: an array of objects, each naming a registered app (a UUID), a
-// pseudonymous user and a signal type; payload values are strings.
+// pseudonymous user and a signal type; payload values are flat: a string, number, true, false or
+// null (the SDKs send mostly strings, a number for floatValue).
 std::optional<QString> problemWith(const QJsonObject &signal)
 {
     const QString appID = signal.value(QStringLiteral("appID")).toString();
@@ -29,8 +30,9 @@ std::optional<QString> problemWith(const QJsonObject &signal)
         return QStringLiteral("payload must be an object");
     const QJsonObject fields = payload.toObject();
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (!it.value().isString())
-            return QStringLiteral("payload values must be strings: ") + it.key();
+        if (it.value().isObject() || it.value().isArray())
+            return QStringLiteral("payload values must be strings, numbers, booleans or null: ") +
+                   it.key();
     }
     return std::nullopt;
 }

@@ -32,8 +32,8 @@ Item {
             noticeDialog.message = message
             noticeDialog.open()
         }
-        function onOfferRequested(offer, caption, title, message, notes) {
-            offerDialog.show(offer, caption, title, message, notes)
+        function onOfferRequested(offer, caption, title, message, notes, critical) {
+            offerDialog.show(offer, caption, title, message, notes, critical)
         }
         function onUnopenedLinkRequested(address) {
             unopenedLinkDialog.show(address)

@@ -12,6 +12,8 @@ AppDialog {
     property int offer: 0
     property string notes
     property bool answered: true
+    // A critical update is offered without "Skip This Version".
+    property bool critical: false
 
     symbol: "arrow.down.circle.fill"
     accentColor: Theme.blue
@@ -19,7 +21,7 @@ AppDialog {
     defaultButton: downloadButton
     cancelButton: laterButton
 
-    function show(number, caption, title, message, notes) {
+    function show(number, caption, title, message, notes, critical) {
         // A second offer while one is open (not expected: one check at a time) replaces it.
         if (opened && !answered)
             DialogRequests.answerOffer(offer, DialogRequests.RemindMeLater)
@@ -28,6 +30,7 @@ AppDialog {
         root.title = title
         root.message = message
         root.notes = notes
+        root.critical = critical === true
         answered = false
         notesView.contentY = 0
         open()
@@ -117,6 +120,7 @@ AppDialog {
             id: skipButton
             objectName: "skipButton"
             text: "Skip This Version"
+            visible: !root.critical
             onClicked: root.answer(DialogRequests.SkipThisVersion)
         },
         DialogButton {
