@@ -294,9 +294,18 @@ void tst_uninstallviewmodel::uncheckedLeftoversStay()
     m_model->setLeftoverChosen(home + "/.cache/krita", false);
     QVERIFY(m_model->confirmationTotal() != before);
 
+    // A folder with the app's name that appears after the list was shown was never shown, so it
+    // stays.
+    makeFile(home + "/.local/state/krita/appeared-later", 500);
+    // A canary beside the sandbox's home, where nothing may reach.
+    QTemporaryDir outside;
+    makeFile(outside.path() + "/krita/canary", 10);
+
     QCoro::waitFor(m_model->removeSelected());
     QCOMPARE(m_model->successMessage(), "1 app moved to the Trash");
     QCOMPARE(m_model->errorMessage(), QString());
+    QVERIFY(QFile::exists(home + "/.local/state/krita/appeared-later"));
+    QVERIFY(QFile::exists(outside.path() + "/krita/canary"));
     const QString trash = home + "/.local/share/Trash";
     QVERIFY(QFile::exists(trash + "/files/Krita.AppImage"));
     QVERIFY(QFile::exists(trash + "/files/krita/kritarc"));
