@@ -136,6 +136,17 @@ PlatformProfile PlatformProfile::current()
     return native();
 }
 
+bool PlatformProfile::currentUsesAppleWords()
+{
+    if (const auto &slot = overrideSlot())
+        return slot->appleWords;
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return false;
+#endif
+}
+
 void PlatformProfile::setOverride(std::optional<PlatformProfile> profile)
 {
     overrideSlot() = std::move(profile);

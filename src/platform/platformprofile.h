@@ -76,5 +76,8 @@ struct PlatformProfile {
     static PlatformProfile native();
     // The profile services use unless given one: the test override, else native().
     static PlatformProfile current();
+    // current().appleWords without building the whole profile (no environment or disk reads):
+    // the window asks it for every text it shows.
+    static bool currentUsesAppleWords();
     static void setOverride(std::optional<PlatformProfile> profile);
 };

@@ -90,5 +90,7 @@ QString PlatformWords::text(const QString &key, const PlatformProfile &profile)
 
 QString Words::text(const QString &key) const
 {
-    return PlatformWords::text(key, PlatformProfile::current());
+    return PlatformWords::text(key, PlatformProfile::currentUsesAppleWords()
+                                        ? PlatformWords::Flavour::MacOS
+                                        : PlatformWords::Flavour::Linux);
 }
