@@ -8,10 +8,49 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cstdio>
+#include <cstring>
+
 Q_IMPORT_QML_PLUGIN(QuenvalePlugin)
+
+namespace {
+
+constexpr const char *usage = R"(Usage: quenvale [Qt options]
+
+Quenvale: frees disk space safely. Opens the window with its tools: Clean (previews what a
+clean would remove, then removes exactly what you chose) and Uninstall (apps and their
+associated files, into the Trash).
+
+Options:
+  --help       show this text
+  --version    show the version
+
+Qt's own options (such as -platform NAME) are accepted as well. The same work from a
+terminal, without the window: quenvale-cli --help.
+)";
+
+// Answers --help and --version before any window system is needed.
+bool answeredFromTheCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quenvale %s\n", QUENVALE_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (answeredFromTheCommandLine(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     AppSession::configureApplication();
     // A broken installation cannot be worked around: say so in a window, then leave cleanly.

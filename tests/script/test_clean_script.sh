@@ -1037,6 +1037,228 @@ expect_gone "$STATE/app/gone.log"
 run_clean --dry-run --keep "$CASE/no-such-keep-list"
 expect_rc 2
 
+# ---------------------------------------------------------------- the macOS table
+
+# The macOS folders, run here with QUENVALE_CLEAN_TARGETS=macos and the GNU
+# tools. Besides what should go: what the table keeps (iCloud, the browsers'
+# own folders), a Library folder that is no cache, a link out of the home,
+# a browser cache folder that is a link, and a file in the XDG cache, which
+# is no folder of the macOS table.
+build_macos_fixture() {
+    local L=$H/Library LC=$H/Library/Caches
+    OUTSIDE=$CASE/outside
+    mkdir -p "$OUTSIDE/dir" "$LC/com.example.app/sub" "$LC/CloudKit" "$LC/com.apple.bird" \
+        "$LC/com.apple.containermanagerd" "$L/Preferences" "$L/Application Support/App"
+    blob "$LC/com.example.app/sub/blob" 20000
+    echo s >"$LC/stale.db"
+    echo k >"$LC/CloudKit/db" && echo b >"$LC/com.apple.bird/session"
+    echo c >"$LC/com.apple.containermanagerd/metadata"
+    echo p >"$L/Preferences/com.example.plist" && echo d >"$L/Application Support/App/data"
+    echo o >"$OUTSIDE/file" && echo o >"$OUTSIDE/dir/inside"
+    ln -s "$OUTSIDE/dir" "$LC/link-out"
+    ln -s "$OUTSIDE/file" "$LC/link-to-file"
+
+    mkdir -p "$L/Logs/DiagnosticReports" "$H/.Trash/dir one"
+    echo r >"$L/Logs/DiagnosticReports/App.crash" && echo l >"$L/Logs/app.log"
+    echo t >"$H/.Trash/trashed.txt" && echo x >"$H/.Trash/dir one/x"
+
+    local X=$L/Developer/Xcode
+    mkdir -p "$X/DerivedData/App-abc/Build" "$X/iOS DeviceSupport/17.0 (21A329)" \
+        "$L/Developer/CoreSimulator/Caches/dyld" "$LC/pip/http/0" "$LC/Yarn/v6" "$LC/go-build/00" \
+        "$H/.npm/_cacache/index-v5" "$H/.cargo/registry/cache/index.crates.io-1"
+    echo o >"$X/DerivedData/App-abc/Build/App.o"
+    echo s >"$X/iOS DeviceSupport/17.0 (21A329)/Symbols"
+    echo d >"$L/Developer/CoreSimulator/Caches/dyld/cache"
+    echo w >"$LC/pip/http/0/wheel" && echo y >"$LC/Yarn/v6/tgz" && echo g >"$LC/go-build/00/obj"
+    echo i >"$H/.npm/_cacache/index-v5/x"
+    echo c >"$H/.cargo/registry/cache/index.crates.io-1/serde.crate"
+
+    local G=$LC/Google/Chrome FF=$LC/Firefox/Profiles/abc.default
+    mkdir -p "$LC/com.apple.Safari" "$G/Default/Cache/Cache_Data" "$G/Default/Code Cache/js" \
+        "$G/Profile 1" "$LC/Chromium/Default/Cache" "$FF/cache2/entries" "$FF/startupCache"
+    echo s >"$LC/com.apple.Safari/Cache.db"
+    echo c >"$G/Default/Cache/Cache_Data/data_0" && echo j >"$G/Default/Code Cache/js/index"
+    ln -s "$OUTSIDE/dir" "$G/Profile 1/Cache"
+    echo c >"$LC/Chromium/Default/Cache/data_0" && echo p >"$LC/Chromium/Default/Preferences"
+    echo e >"$FF/cache2/entries/E1" && echo i >"$FF/cache2/index"
+    echo s >"$FF/startupCache/s.bin"
+
+    echo l >"$C/linux-only"
+}
+
+# Each folder of the macOS table: 📁 section | report category | folder
+# under the home | its items in the fixture, sorted, comma-separated.
+MACOS_TARGETS='User caches|user-cache|Library/Caches|com.example.app,link-out,link-to-file,stale.db
+User logs|user-logs|Library/Logs|DiagnosticReports,app.log
+Trash|trash|.Trash|dir one,trashed.txt
+Xcode DerivedData|dev-xcode|Library/Developer/Xcode/DerivedData|App-abc
+iOS DeviceSupport|dev-ios-support|Library/Developer/Xcode/iOS DeviceSupport|17.0 (21A329)
+CoreSimulator caches|dev-simulator|Library/Developer/CoreSimulator/Caches|dyld
+pip cache|dev-pip|Library/Caches/pip|http
+Yarn cache|dev-yarn|Library/Caches/Yarn|v6
+Go build cache|dev-go|Library/Caches/go-build|00
+npm cache|dev-npm|.npm/_cacache|index-v5
+Cargo registry cache|dev-cargo|.cargo/registry/cache|index.crates.io-1
+Safari cache|browser-safari|Library/Caches/com.apple.Safari|Cache.db
+Chrome Cache (Default)|browser-chrome|Library/Caches/Google/Chrome/Default/Cache|Cache_Data
+Chrome Code Cache (Default)|browser-chrome|Library/Caches/Google/Chrome/Default/Code Cache|js
+Chromium Cache (Default)|browser-chromium|Library/Caches/Chromium/Default/Cache|data_0
+Firefox cache2 (abc.default)|browser-firefox|Library/Caches/Firefox/Profiles/abc.default/cache2|entries,index'
+
+MACOS_SURVIVORS='home
+home/.Trash
+home/.cache
+home/.cache/linux-only
+home/.cargo
+home/.cargo/registry
+home/.cargo/registry/cache
+home/.config
+home/.local
+home/.local/share
+home/.local/state
+home/.npm
+home/.npm/_cacache
+home/Library
+home/Library/Application Support
+home/Library/Application Support/App
+home/Library/Application Support/App/data
+home/Library/Caches
+home/Library/Caches/Chromium
+home/Library/Caches/Chromium/Default
+home/Library/Caches/Chromium/Default/Cache
+home/Library/Caches/Chromium/Default/Preferences
+home/Library/Caches/CloudKit
+home/Library/Caches/CloudKit/db
+home/Library/Caches/Firefox
+home/Library/Caches/Firefox/Profiles
+home/Library/Caches/Firefox/Profiles/abc.default
+home/Library/Caches/Firefox/Profiles/abc.default/cache2
+home/Library/Caches/Firefox/Profiles/abc.default/startupCache
+home/Library/Caches/Firefox/Profiles/abc.default/startupCache/s.bin
+home/Library/Caches/Google
+home/Library/Caches/Google/Chrome
+home/Library/Caches/Google/Chrome/Default
+home/Library/Caches/Google/Chrome/Default/Cache
+home/Library/Caches/Google/Chrome/Default/Code Cache
+home/Library/Caches/Google/Chrome/Profile 1
+home/Library/Caches/Google/Chrome/Profile 1/Cache
+home/Library/Caches/Yarn
+home/Library/Caches/com.apple.Safari
+home/Library/Caches/com.apple.bird
+home/Library/Caches/com.apple.bird/session
+home/Library/Caches/com.apple.containermanagerd
+home/Library/Caches/com.apple.containermanagerd/metadata
+home/Library/Caches/go-build
+home/Library/Caches/pip
+home/Library/Developer
+home/Library/Developer/CoreSimulator
+home/Library/Developer/CoreSimulator/Caches
+home/Library/Developer/Xcode
+home/Library/Developer/Xcode/DerivedData
+home/Library/Developer/Xcode/iOS DeviceSupport
+home/Library/Logs
+home/Library/Preferences
+home/Library/Preferences/com.example.plist'
+
+group "macOS folders: a preview lists each in its place and changes nothing"
+new_case macos
+build_macos_fixture
+EXTRA_ENV=(QUENVALE_CLEAN_TARGETS=macos)
+before=$(snapshot | od -An -tx1)
+run_clean --dry-run --report "$SANDBOX/macos.preview"
+PREVIEW=$OUT
+expect_rc 0
+expect_grammar 1
+check_report "$SANDBOX/macos.preview"
+[ "$(snapshot | od -An -tx1)" = "$before" ] || fail "the preview changed the sandbox"
+for line in "▶ User caches" "▶ Logs" "▶ Trash" "▶ Developer caches" "▶ Browser caches"; do
+    expect_line "$line"
+done
+expect_line "◎ Skipped Chrome Cache (Profile 1): ~/Library/Caches/Google/Chrome/Profile 1/Cache is a symbolic link"
+# The items of each folder, exactly: the kept names (CloudKit, Google, pip...)
+# must not turn up as User caches, the browsers' caches only under their own.
+listed=0
+while IFS='|' read -r section cat dir want; do
+    expect_record "$SANDBOX/macos.preview" "T|$cat|$H/$dir"
+    got=$(items_in_section "$PREVIEW" "$section" | sort | paste -sd, -)
+    [ "$got" = "$want" ] || fail "$section: listed '$got', expected '$want'"
+    listed=$((listed + $(tr , '\n' <<<"$want" | wc -l)))
+done <<<"$MACOS_TARGETS"
+[ "$(grep -c '^✓ ' "$PREVIEW")" = "$listed" ] ||
+    fail "items listed outside the macOS folders:$(items_of "$PREVIEW" | sed 's/^/    /')"
+# a link is an item of its own, measured as a link
+grep -qE '^I\|l\|[0-9]+\|1\|link-out$' "$SANDBOX/macos.preview.records" ||
+    fail "link-out is not reported as a link"
+
+group "macOS folders: a clean from the preview's plan removes just its items"
+run_clean --plan "$SANDBOX/macos.preview" --report "$SANDBOX/macos.real"
+expect_rc 0
+expect_grammar 0
+check_report "$SANDBOX/macos.real"
+want=$(grep '^I|' "$SANDBOX/macos.preview.records" | sort)
+got=$(grep '^I|' "$SANDBOX/macos.real.records" | sort)
+[ "$got" = "$want" ] ||
+    fail "the clean removed other than the plan:$(diff <(echo "$want") <(echo "$got") | sed 's/^/    /')"
+got=$(survivors)
+[ "$got" = "$MACOS_SURVIVORS" ] ||
+    fail "wrong files left after the clean:$(diff <(echo "$MACOS_SURVIVORS") <(echo "$got") | sed 's/^/    /')"
+# the links went as links: what they point at, out of the home, is untouched
+for f in file dir/inside; do expect_exists "$OUTSIDE/$f"; done
+
+group "macOS folders: a running browser keeps its cache"
+# running list | Safari kept? | Chrome kept? | Firefox kept?
+while IFS='|' read -r running safari chrome firefox; do
+    new_case "macos-running-$safari-$chrome-$firefox"
+    build_macos_fixture
+    EXTRA_ENV=(QUENVALE_CLEAN_TARGETS=macos)
+    RUNNING=$running
+    run_clean
+    expect_rc 0
+    expect_grammar 0
+    LC=$H/Library/Caches
+    for b in "Safari:$safari:com.apple.Safari/Cache.db" \
+        "Chrome:$chrome:Google/Chrome/Default/Cache/Cache_Data" \
+        "Firefox:$firefox:Firefox/Profiles/abc.default/cache2/index"; do
+        IFS=: read -r name kept path <<<"$b"
+        if [ "$kept" = yes ]; then
+            expect_line "◎ Skipped $name cache: $name is running"
+            expect_exists "$LC/$path"
+        else
+            expect_no_match "^◎ Skipped $name cache"
+            expect_gone "$LC/$path"
+        fi
+    done
+    expect_gone "$LC/com.example.app"
+done <<'EOF'
+Google Chrome|no|yes|no
+Safari,firefox|yes|no|yes
+EOF
+
+group "the folder table: QUENVALE_CLEAN_TARGETS names it, else the system's own"
+# value (- for unset: these tests run on Linux) | exit status | must go | must stay
+while IFS='|' read -r value rc gone kept; do
+    new_case "targets-$value"
+    build_macos_fixture
+    [ "$value" = - ] || EXTRA_ENV=(QUENVALE_CLEAN_TARGETS="$value")
+    run_clean
+    expect_rc "$rc"
+    if [ "$rc" = 0 ]; then
+        expect_grammar 0
+    else
+        grep -q 'QUENVALE_CLEAN_TARGETS' "$ERR" ||
+            fail "$value: stderr should name the variable, was: $(cat "$ERR")"
+        expect_no_match 'COMPLETE'
+    fi
+    expand "$gone"
+    for f in $REPLY; do expect_gone "$f"; done
+    expand "$kept"
+    for f in $REPLY; do expect_exists "$f"; done
+done <<'EOF'
+linux|0|@H@/.cache/linux-only|@H@/Library/Caches/stale.db
+-|0|@H@/.cache/linux-only|@H@/Library/Caches/stale.db
+Darwin|2||@H@/.cache/linux-only @H@/Library/Caches/stale.db
+EOF
+
 if [ "$FAILED" != 0 ]; then
     echo "clean.sh tests FAILED"
     exit 1

@@ -63,6 +63,11 @@
 #       use it so a browser on the build machine can't change their outcome.
 #       Example: QUENVALE_CLEAN_RUNNING=firefox makes Firefox look open;
 #       QUENVALE_CLEAN_RUNNING= makes every browser look closed.
+#   QUENVALE_CLEAN_TARGETS  "macos" or "linux": clean that system's folders
+#       whatever this one is (the tools stay the ones found here). A switch
+#       for the script's tests, so the macOS folders can be exercised on
+#       Linux; the app never sets it. Unset or empty: this system's
+#       folders. Any other value is a bad argument (exit status 2).
 #
 # What counts as an old log (Linux): regular files named *.log, *.log.N...,
 # *.log.gz or *.log.old, last modified more than 7 days ago, anywhere under
@@ -133,6 +138,15 @@ while [ $# -gt 0 ]; do
 done
 # A preview of a plan would only repeat the plan.
 [ "$DRY" = 1 ] && [ -n "$PLAN" ] && usage
+
+# MACOS: which folders to clean (see "targets"). Only the tests set
+# QUENVALE_CLEAN_TARGETS; it has no say over which tools are used.
+case ${QUENVALE_CLEAN_TARGETS:-} in
+    '') case ${OSTYPE:-} in darwin*) MACOS=1 ;; *) MACOS=0 ;; esac ;;
+    macos) MACOS=1 ;;
+    linux) MACOS=0 ;;
+    *) die "QUENVALE_CLEAN_TARGETS must be macos or linux, not '$QUENVALE_CLEAN_TARGETS'" 2 ;;
+esac
 
 # The paths the person chose to keep, whatever becomes of them.
 USER_KEEP=()
@@ -274,16 +288,28 @@ rec_skip() {
 
 # ---------------------------------------------------------------- tools
 
-# shellcheck disable=SC2185  # "find --version" takes no path
-case $(find --version 2>/dev/null) in
-    *GNU*) GNU=1 ;;
-    *) GNU=0 ;;
-esac
-if [ "$GNU" = 1 ]; then
-    RM_XDEV=--one-file-system
-else
-    RM_XDEV=-x   # BSD rm: don't cross mount points
-fi
+# Which tools we have, GNU (Linux) or BSD (macOS), is decided here alone,
+# and the differences are kept to the small functions that test GNU; the
+# folders to clean are chosen apart from this (see "targets").
+find_is_gnu() {
+    # shellcheck disable=SC2185  # "find --version" takes no path
+    case $(find --version 2>/dev/null) in
+        *GNU*) return 0 ;;
+    esac
+    return 1
+}
+if find_is_gnu; then GNU=1; else GNU=0; fi
+
+# RM_TREE: rm's options for a folder item, recursive and never onto another
+# file system.
+rm_tree_opts() {
+    if [ "$GNU" = 1 ]; then
+        RM_TREE=(-rf --one-file-system)
+    else
+        RM_TREE=(-rf -x)   # BSD rm: don't cross mount points
+    fi
+}
+rm_tree_opts
 # Any awk that takes RS="\0" will do (mawk, gawk); mawk is the quicker one.
 if command -v mawk >/dev/null 2>&1; then AWK="mawk"; else AWK="awk"; fi
 
@@ -888,6 +914,37 @@ walk_bsd() {
     done >"$RES"
 }
 
+# A target's top-level items -> results: walk list $1 ("./<name>\0"), and
+# $2 the plan's "<type><name>\0" list, or "" (no plan: the BSD walk then
+# takes the types from $TMPD/list).
+walk_items() {
+    if [ "$GNU" = 1 ]; then
+        walk_gnu "$1" "$2"
+    else
+        walk_bsd 3<"${2:-$TMPD/list}"
+    fi
+}
+
+# Old logs below where we stand -> results: $1 the plan's list, or "" to
+# look for them; then, if anything is to be left out, a find expression
+# that prunes it, ending in "-o". GNU find measures the logs as it finds
+# them; BSD find only names them.
+walk_old_logs() {
+    local list=$1 p
+    shift
+    if [ "$GNU" = 1 ]; then
+        find -P . -xdev "$@" "${OLD_LOG[@]}" -printf 'Nf %n %i %b %D %P\0' 2>/dev/null |
+            QV_PLAN=$list "$AWK" -v dev="$DEV" "$AGG" >"$RES"
+        return
+    fi
+    if [ -z "$list" ]; then
+        list=$TMPD/list
+        find -P . -xdev "$@" "${OLD_LOG[@]}" -print0 2>/dev/null |
+            while IFS= read -r -d '' p; do printf -- '-%s\0' "${p#./}"; done >"$list"
+    fi
+    walk_bsd 3<"$list"
+}
+
 # ---------------------------------------------------------------- removing
 
 TOTAL_BYTES=0 TOTAL_FILES=0 TOTAL_ITEMS=0
@@ -1001,8 +1058,7 @@ flush_queue() {
     done
     [ "$STOP" = 0 ] || return 0
     [ ${#plain[@]} -eq 0 ] || run_rm -f -- "${plain[@]}"
-    # shellcheck disable=SC2086  # RM_XDEV is one flag
-    [ ${#dirs[@]} -eq 0 ] || run_rm -rf $RM_XDEV -- "${dirs[@]}"
+    [ ${#dirs[@]} -eq 0 ] || run_rm "${RM_TREE[@]}" -- "${dirs[@]}"
     # An operand rm fails on is still there afterwards, so one that is gone
     # was removed; one that isn't is tried again alone, for the reason.
     for ((i = 0; i < n; i++)); do
@@ -1010,8 +1066,7 @@ flush_queue() {
         [ -n "$op" ] || continue
         if ! is_gone "$op"; then
             if [ "${Q_T[i]}" = d ]; then
-                # shellcheck disable=SC2086
-                rm -rf $RM_XDEV -- "$op" 2>"$ERRF"
+                rm "${RM_TREE[@]}" -- "$op" 2>"$ERRF"
             else
                 rm -f -- "$op" 2>"$ERRF"
             fi
@@ -1044,8 +1099,7 @@ remove_dir() {   # name bytes files shown
         return
     fi
     [ "$STOP" = 0 ] || return 0
-    # shellcheck disable=SC2086  # RM_XDEV is one flag
-    rm -rf $RM_XDEV -- "./$1" 2>"$ERRF"
+    rm "${RM_TREE[@]}" -- "./$1" 2>"$ERRF"
     rc=$?
     if [ "$rc" != 0 ] || ! is_gone "./$1"; then
         rm_reason
@@ -1237,11 +1291,7 @@ collect_top() {   # plan-list walk-list
         exec 3<&-
         list=$TMPD/list walk=$TMPD/walk
     fi
-    if [ "$GNU" = 1 ]; then
-        walk_gnu "$walk" "$list"
-    else
-        walk_bsd 3<"${list:-$TMPD/list}"
-    fi
+    walk_items "$walk" "$list"
 }
 
 # Old logs anywhere below the folder, never below a mount point.
@@ -1249,7 +1299,7 @@ LOG_AGE_MIN=10080   # 7 days
 OLD_LOG=(-type f \( -name '*.log' -o -name '*.log.[0-9]*' -o -name '*.log.gz' -o -name '*.log.old' \)
     ! -name '[0-9][0-9][0-9][0-9][0-9][0-9].log' -mmin +"$LOG_AGE_MIN")
 collect_logs() {   # plan-list
-    local list=$1 m p prune=()
+    local list=$1 m prune=()
     for m in ${MNT_REL[@]+"${MNT_REL[@]}"}; do
         printable "$m"
         skip_item "$m" "$REPLY" "another file system is mounted there"
@@ -1257,17 +1307,7 @@ collect_logs() {   # plan-list
         prune+=(${prune[@]+-o} -path "$REPLY")
     done
     [ ${#prune[@]} -eq 0 ] || prune=(\( "${prune[@]}" \) -prune -o)
-    if [ "$GNU" = 1 ]; then
-        find -P . -xdev ${prune[@]+"${prune[@]}"} "${OLD_LOG[@]}" -printf 'Nf %n %i %b %D %P\0' 2>/dev/null |
-            QV_PLAN=$list "$AWK" -v dev="$DEV" "$AGG" >"$RES"
-    else
-        if [ -z "$list" ]; then
-            list=$TMPD/list
-            find -P . -xdev ${prune[@]+"${prune[@]}"} "${OLD_LOG[@]}" -print0 2>/dev/null |
-                while IFS= read -r -d '' p; do printf -- '-%s\0' "${p#./}"; done >"$list"
-        fi
-        walk_bsd 3<"$list"
-    fi
+    walk_old_logs "$list" ${prune[@]+"${prune[@]}"}
 }
 
 # find -path takes a pattern; a mount point's name is not one.
@@ -1340,7 +1380,7 @@ add_browser() {
     done
 }
 
-case ${OSTYPE:-} in darwin*) MACOS=1 ;; *) MACOS=0 ;; esac
+# The table for this system, or the one QUENVALE_CLEAN_TARGETS names.
 if [ "$MACOS" = 1 ]; then
     LIB="$HOME/Library"
     add_target "User caches" user-cache "User caches" top "$LIB/Caches" "com.apple.Safari${NL}Google${NL}Chromium${NL}Firefox${NL}pip${NL}Yarn${NL}go-build${NL}CloudKit${NL}com.apple.bird${NL}com.apple.containermanagerd"
