@@ -13,7 +13,7 @@ if(QUENVALE_HELP2MAN)
     if(program STREQUAL "quenvale")
       set(summary "free disk space safely: clean, uninstall")
     else()
-      set(summary "preview and clean caches, logs and the Trash; list and uninstall apps")
+      set(summary "preview and clean caches, logs and the Trash, list and uninstall apps")
     endif()
     # No date in the page and none in the archive, so the same build gives the same package.
     add_custom_command(
