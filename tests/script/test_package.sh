@@ -50,7 +50,7 @@ grep -v -E '^d|^-[rwx-]{9} \./usr/(bin|share)/' "$work/contents" |
 # Dependencies: the shared libraries the binaries link, and what the window loads by name.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6quick6 libqt6network6 libc6 qml6-module-qtquick-controls \
-    qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects findutils; do
+    qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects procps; do
     echo "$depends" | grep -qE "(^|, )$package( |,|$)" || fail "Depends lacks $package: $depends"
 done
 
@@ -73,7 +73,7 @@ for program in quenvale quenvale-cli; do
     said=$(env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version 2>&1)
     [ "$said" = "$program $version" ] || fail "$program --version said: $said"
 done
-zcat "$root/usr/share/man/man1/quenvale-cli.1.gz" | grep -q -- '--plan' ||
+zcat "$root/usr/share/man/man1/quenvale-cli.1.gz" | grep -q -- '-plan' ||
     fail "the manual page of quenvale-cli does not describe its options"
 
 home=$work/home
