@@ -1160,6 +1160,34 @@ home/Library/Logs
 home/Library/Preferences
 home/Library/Preferences/com.example.plist'
 
+group "lines and records keep the items' order, however the removals are grouped"
+# 600 files fill one batch (512) and start another; a big folder goes on its
+# own at its turn; notes come at their item's turn; the rest at the end.
+new_case order
+(cd "$C" && seq -f 'f%04g' 1 600 | xargs touch && mkdir g-big i-small j-file &&
+    (cd g-big && seq 1 70 | xargs touch) && echo x >i-small/x && echo k >h-kept)
+run_clean --dry-run --report "$SANDBOX/order.plan"
+rmdir "$C/j-file" && echo now-a-file >"$C/j-file"
+printf '%s\0' "$C/h-kept" >"$SANDBOX/order.keep"
+run_clean --plan "$SANDBOX/order.plan" --report "$SANDBOX/order.report" --keep "$SANDBOX/order.keep"
+expect_rc 0
+check_report "$SANDBOX/order.report"
+want=$({
+    echo "◎ Kept h-kept: always kept"
+    seq -f '✓ f%04g' 1 512
+    echo "✓ g-big"
+    echo "◎ Skipped j-file: changed since the preview"
+    seq -f '✓ f%04g' 513 600
+    echo "✓ i-small"
+})
+got=$(grep -E '^(✓|◎) ' "$OUT" | sed 's/ ([^()]*)$//')
+[ "$got" = "$want" ] || fail "lines out of order:$(diff <(echo "$want") <(echo "$got") | head -n 8 | sed 's/^/    /')"
+got=$(sed -n 's/^I|[^|]*|[^|]*|[^|]*|/✓ /p; s/^S|[^|]*\/\([^/|]*\)|\(.*\)$/◎ \1: \2/p' "$SANDBOX/order.report.records")
+want=$(echo "$want" | sed 's/^◎ [A-Za-z]* /◎ /')
+[ "$got" = "$want" ] || fail "records out of order:$(diff <(echo "$want") <(echo "$got") | head -n 8 | sed 's/^/    /')"
+left=$(cd "$C" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./h-kept ./j-file " ] || fail "expected only h-kept and j-file to stay, left: $left"
+
 group "macOS folders: a preview lists each in its place and changes nothing"
 new_case macos
 build_macos_fixture

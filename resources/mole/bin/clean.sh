@@ -264,6 +264,9 @@ REP=0 CAT_ID='' CAT_NAME='' CAT_REC=0 TGT_REC=0 REAL=''
 if [ -n "$REPORT" ]; then
     { exec 5>"$REPORT"; } 2>/dev/null || die "cannot write the report $REPORT" 2
     chmod 600 "$REPORT" 2>/dev/null
+    # awk appends records through /dev/fd/5; in append mode our own writes
+    # land after its records rather than over them.
+    { exec 5>>/dev/fd/5; } 2>/dev/null
     REP=1
     printf 'V\0%s\0' 1 >&5
 fi
@@ -291,13 +294,18 @@ rec_skip() {
 # Which tools we have, GNU (Linux) or BSD (macOS), is decided here alone,
 # and the differences are kept to the small functions that test GNU; the
 # folders to clean are chosen apart from this (see "targets").
+# F0FROM: GNU find 4.9 and later read their starting points from a file,
+# so one find walks any number of items.
 find_is_gnu() {
     # shellcheck disable=SC2185  # "find --version" takes no path
     case $(find --version 2>/dev/null) in
-        *GNU*) return 0 ;;
+        *GNU*findutils*" 4."[0-8].* | *GNU*findutils*" "[0-3].*) F0FROM=0 ;;
+        *GNU*findutils*) F0FROM=1 ;;
+        *GNU*) F0FROM=0 ;;
+        *) return 1 ;;
     esac
-    return 1
 }
+F0FROM=0
 if find_is_gnu; then GNU=1; else GNU=0; fi
 
 # RM_TREE: rm's options for a folder item, recursive and never onto another
@@ -311,7 +319,14 @@ rm_tree_opts() {
 }
 rm_tree_opts
 # Any awk that takes RS="\0" will do (mawk, gawk); mawk is the quicker one.
-if command -v mawk >/dev/null 2>&1; then AWK="mawk"; else AWK="awk"; fi
+# BULK: we have one, so the per-item work can go to awk (see "in bulk").
+if command -v mawk >/dev/null 2>&1; then
+    AWK=mawk BULK=1
+elif command -v gawk >/dev/null 2>&1; then
+    AWK=gawk BULK=1
+else
+    AWK=awk BULK=0
+fi
 
 # bash's own cd and pwd work from the path string they remember: after the
 # folder we stand in has been swapped for a symbolic link, "pwd -P" reports
@@ -641,7 +656,11 @@ function bad_name(n) {
         return n == "" || n ~ /^\// || n ~ /\/$/ || n ~ /\/\// || ("/" n "/") ~ /\/\.\.?\//
     return n == "" || n == "." || n == ".." || index(n, "/") > 0
 }
-BEGIN { dir = ENVIRON["QV_DIR"] }
+BEGIN {
+    dir = ENVIRON["QV_DIR"]
+    if (ENVIRON["QV_NUL"] != "") { RS = "\0"; ORS = "\0"; nul = 1 }
+}
+nul && index($0, "\n") { newline = 1; exit }
 need == 0 {
     tag = $0; got = 0
     if (NR == 1 && tag != "V") fail("not a cleaner plan")
@@ -681,6 +700,7 @@ tag == "I" {
     print "./" f[4] >> (dir "/walk." cur)
 }
 END {
+    if (newline) exit 4
     if (!bad && (need || NR == 0)) {
         printf "%s\n", NR ? "the plan ends inside a record" : "not a cleaner plan" > "/dev/stderr"
         bad = 1
@@ -752,9 +772,23 @@ read_plan_shell() {
 # Reads the plan into PT_CAT[k] / PT_DIR[k] (k = 1..PT_N) and the per-target
 # files described above; exits with status 2 if it isn't a plan.
 read_plan() {
-    local k nls cat dir
+    local k nls cat dir last
     if [ ! -f "$PLAN" ] || [ ! -r "$PLAN" ]; then
         die "cannot read the plan $PLAN" 2
+    fi
+    # With mawk or gawk, the plan is split as it is, NUL and all; one whose
+    # fields hold newlines, or that doesn't end in a NUL, goes the long way.
+    if [ "$BULK" = 1 ]; then
+        { last=$(tail -c 1 "$PLAN" && echo .); } 2>/dev/null
+        if [ "$last" = . ]; then
+            local rc=0
+            QV_DIR=$TMPD QV_NUL=1 "$AWK" "$PLAN_SPLIT" <"$PLAN" || rc=$?
+            case $rc in
+                0) read_plan_index; return ;;
+                4) rm -f -- "$TMPD"/plan.* "$TMPD"/walk.* ;;
+                *) die "$PLAN is not a cleaner plan" 2 ;;
+            esac
+        fi
     fi
     # Every field ends in a NUL, the last one too; awk couldn't tell.
     [ -n "$(tail -c 1 "$PLAN" | tr -d '\0')" ] && die "$PLAN is not a cleaner plan: it ends inside a record" 2
@@ -781,7 +815,27 @@ read_plan() {
     else
         read_plan_shell || die "$PLAN is not a cleaner plan" 2
     fi
-    # A target whose items were all set aside still counts as listed.
+    all_listed
+}
+
+# PT_CAT / PT_DIR from plan.index, already NUL-separated.
+read_plan_index() {
+    local cat dir
+    PT_N=0
+    if [ -f "$TMPD/plan.index" ]; then
+        exec 4<"$TMPD/plan.index"
+        while IFS= read -r -d '' -u 4 cat && IFS= read -r -d '' -u 4 dir; do
+            PT_N=$((PT_N + 1))
+            PT_CAT[PT_N]=$cat PT_DIR[PT_N]=$dir
+        done
+        exec 4<&-
+    fi
+    all_listed
+}
+
+# A target whose items were all set aside still counts as listed.
+all_listed() {
+    local k
     for ((k = 1; k <= PT_N; k++)); do
         [ -f "$TMPD/plan.$k" ] || : >"$TMPD/plan.$k"
         [ -f "$TMPD/walk.$k" ] || : >"$TMPD/walk.$k"
@@ -793,9 +847,10 @@ PT_N=0 PT_CAT=() PT_DIR=()
 
 # ---------------------------------------------------------------- measuring
 
-# GNU: one find for all of a target's items (through xargs: a folder can
-# hold more entries than one command line takes; find's records don't care
-# how the list is cut). Records, NUL-terminated; a depth-0 entry starts an
+# GNU: one find for all of a target's items (given the list with
+# -files0-from, or on an older find through xargs: a folder can hold more
+# entries than one command line takes; find's records don't care how the
+# list is cut). Records, NUL-terminated; a depth-0 entry starts an
 # item, everything up to the next one belongs to it:
 #   D<blocks> <dev> <name>                    item: directory
 #   U<blocks> <dev> <name>                    item: directory we can't list
@@ -805,8 +860,9 @@ PT_N=0 PT_CAT=() PT_DIR=()
 #   h<blocks> <inode> <links>                 non-directory inside, more links
 # The paths find gets are "./<name>", so a name such as "-delete" can't be
 # taken for an expression, and "./*/*" matches everything below depth 0.
+FIND_EXPR='-xdev \( -path "./*/*" \( -type d \( -readable -executable -printf "d%b %D\\0" -o -printf "e%b %D\\0" \) -o -links 1 -printf "f%b\\0" -o -printf "h%b %i %n\\0" \) \) -o -type d \( -readable -executable -printf "D%b %D %f\\0" -o -printf "U%b %D %f\\0" \) -o -printf "N%y %n %i %b %D %f\\0"'
 FIND_TOP='[ "$#" -gt 0 ] || exit 0
-exec find -P "$@" -xdev \( -path "./*/*" \( -type d \( -readable -executable -printf "d%b %D\\0" -o -printf "e%b %D\\0" \) -o -links 1 -printf "f%b\\0" -o -printf "h%b %i %n\\0" \) \) -o -type d \( -readable -executable -printf "D%b %D %f\\0" -o -printf "U%b %D %f\\0" \) -o -printf "N%y %n %i %b %D %f\\0"'
+exec find -P "$@" '$FIND_EXPR
 
 # Aggregates those records into one result per item:
 #   "<type>/<bytes>/<files>/<flag>/<name>\0"
@@ -866,6 +922,21 @@ END {
 
 # walk.K-style list ($1) -> results file, optionally against plan list $2.
 walk_gnu() {
+    if [ "$F0FROM" = 1 ] && [ "$DRY" = 1 ] && [ "$BULK" = 1 ]; then
+        # A preview's lines come out as the walk goes, on the other core.
+        if [ -s "$1" ]; then
+            eval "find -P -files0-from \"\$1\" $FIND_EXPR"
+        fi 2>/dev/null | QV_PLAN=$2 "$AWK" -v dev="$DEV" "$AGG" | run_bulk "$PREVIEW" -
+        take_state
+        PREVIEWED=1
+        return
+    fi
+    if [ "$F0FROM" = 1 ]; then
+        if [ -s "$1" ]; then
+            eval "find -P -files0-from \"\$1\" $FIND_EXPR"
+        fi 2>/dev/null | QV_PLAN=$2 "$AWK" -v dev="$DEV" "$AGG" >"$RES"
+        return
+    fi
     xargs -0 sh -c "$FIND_TOP" sh <"$1" 2>/dev/null |
         QV_PLAN=$2 "$AWK" -v dev="$DEV" "$AGG" >"$RES"
 }
@@ -1015,6 +1086,10 @@ item_done() {
 Q_OP=() Q_NAME=() Q_T=() Q_B=() Q_F=() Q_S=()
 Q_ENTRIES=0
 QMAX=512 QMAX_ENTRIES=2048 SMALL_DIR=64
+# A chunk, and a batch of folders, end at the same bound as the queue, so a
+# stop lands soon and the time between a batch's checks and its end stays short.
+CHUNK_ENTRIES=$QMAX_ENTRIES DIR_ENTRIES=$QMAX_ENTRIES BULK_N=0   # see clean_bulk
+PREVIEWED=0   # walk_gnu has shown the preview already
 queue_item() {
     local i=${#Q_OP[@]}
     Q_OP[i]=$1 Q_NAME[i]=$2 Q_T[i]=$3 Q_B[i]=$4 Q_F[i]=$5 Q_S[i]=$6
@@ -1229,6 +1304,17 @@ handle_item() {
 
 process_results() {
     local type bytes files flag name
+    if [ "$PREVIEWED" = 1 ]; then
+        PREVIEWED=0
+        [ "$STOP" = 0 ] || exit "$STOP"
+        return
+    fi
+    if [ "$DRY" = 1 ] && [ "$BULK" = 1 ]; then
+        run_bulk "$PREVIEW" "$RES"
+        [ "$STOP" = 0 ] || exit "$STOP"
+        return
+    fi
+    [ "$DRY" = 1 ] || ! clean_bulk || return 0
     # FILTERS: anything kept or mounted in this folder at all
     FILTERS=0
     if [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ] ||
@@ -1243,12 +1329,522 @@ process_results() {
     [ "$STOP" = 0 ] || exit "$STOP"
 }
 
+# ---------------------------------------------------------------- in bulk
+
+# A folder can hold hundreds of thousands of items: a shell loop per item
+# costs more than du takes for the whole folder, and a process per item
+# more than rm -rf does. So the item lines, the report's records and the
+# notes come from awk, a chunk of items at a time (see clean_bulk for the
+# removal itself). It mirrors the shell's output functions above
+# byte for byte (printable, fmt_size, show_section, need_tgt, skip_item,
+# item_done). awk is started with the shell's state in QV_STATE and writes
+# it back to $TMPD/state; report records go to /dev/fd/5, which is open for
+# appending (see "report"), and always before the line they back.
+# shellcheck disable=SC2016  # awk program, not shell
+AWK_LIB='
+function printable(s) {
+    if (s ~ /[\001-\037\177]|\302\205|\342\200[\250\251]/) {
+        gsub(/[\001-\037\177]/, "?", s)
+        gsub(/\302\205|\342\200[\250\251]/, "?", s)
+    }
+    return s
+}
+function fmt_size(b,   u, d, t) {
+    if (b < 1024) return b " B"
+    u = 0; d = 1
+    while (u < 4 && b >= d * 1024) { d *= 1024; u++ }
+    t = int((b * 10 + d / 2) / d)
+    if (t >= 10240 && u < 4) { d *= 1024; u++; t = int((b * 10 + d / 2) / d) }
+    return sprintf("%d.%d %s", int(t / 10), t % 10, unit[u])
+}
+# Lines are gathered and written a few KB at a time, each time after the
+# report records made so far, so no line gets out before its record. A
+# preview removes nothing: its lines go straight out.
+function out(s) {
+    if (dry_tag != "") { printf "%s", s; return }
+    obuf = obuf s
+    if (length(obuf) > 4000) flush_out()
+}
+function flush_out() {
+    if (ro) { fflush(repf); ro = 0 }
+    printf "%s", obuf
+    obuf = ""
+}
+function show_section() {
+    if (!hs && head != "") { out(c_head "\342\226\266 " head c_off "\n"); hs = 1 }
+    if (!ss && sect != "") { out(c_dir "\360\237\223\201 " sect c_off "\n"); ss = 1 }
+}
+function need_cat() {
+    if (!cr && cat_id != "") { printf "C%c%s%c%s%c", 0, cat_id, 0, cat_name, 0 >> repf; cr = ro = 1 }
+}
+function need_tgt() {
+    if (rep && !tr) { need_cat(); printf "T%c%s%c%s%c", 0, cat_id, 0, real, 0 >> repf; tr = ro = 1 }
+}
+function skip_item(name, shown, reason, verb) {
+    show_section()
+    out(c_note "\342\227\216" c_off " " verb " " shown ": " reason "\n")
+    if (rep) { need_cat(); printf "S%c%s/%s%c%s%c", 0, real, name, 0, reason, 0 >> repf; ro = 1 }
+}
+function item_done(type, bytes, files, name, shown) {
+    if (rep) {
+        need_tgt()
+        printf "I%c%s%c%s%c%s%c%s%c", 0, type, 0, bytes, 0, files, 0, name, 0 >> repf
+        ro = 1
+    }
+    show_section()
+    out(c_ok "\342\234\223" c_off " " shown " (" fmt_size(bytes + 0) dry_tag ")\n")
+    tb += bytes; tf += files; ti++
+}
+# NUL-terminated names of file f -> arr[1..n]; returns n.
+function load(f, arr,   n, r) {
+    n = 0
+    if (f == "") return 0
+    while ((getline r < f) > 0) arr[++n] = r
+    close(f)
+    return n
+}
+# s starts with p
+function starts(s, p) { return substr(s, 1, length(p)) == p }
+function user_kept(n,   i) {
+    for (i = 1; i <= n_ukeep; i++) if (starts(ukeep[i] "/", n "/")) return 1
+    return 0
+}
+function kept(n,   i) {
+    if (index(keep_nl, "\n" n "\n")) return 1
+    for (i = 1; i <= n_guard; i++) if (starts(guard[i] "/", n "/")) return 1
+    return 0
+}
+function mount_conflict(n,   i) {
+    for (i = 1; i <= n_mnt; i++)
+        if (starts(mnt[i] "/", n "/") || starts(n "/", mnt[i] "/")) return 1
+    return 0
+}
+BEGIN {
+    RS = "\0"
+    split(ENVIRON["QV_STATE"], st, " ")
+    hs = st[1]; ss = st[2]; cr = st[3]; tr = st[4]; rep = st[5]
+    tb = st[6]; tf = st[7]; ti = st[8]
+    head = ENVIRON["QV_HEAD"]; sect = ENVIRON["QV_SECT"]; real = ENVIRON["QV_REAL"]
+    cat_id = ENVIRON["QV_CAT_ID"]; cat_name = ENVIRON["QV_CAT_NAME"]
+    kind = ENVIRON["QV_KIND"]; dry_tag = ENVIRON["QV_DRY_TAG"]
+    c_head = ENVIRON["C_HEAD"]; c_dir = ENVIRON["C_DIR"]; c_ok = ENVIRON["C_OK"]
+    c_note = ENVIRON["C_NOTE"]; c_off = ENVIRON["C_OFF"]
+    unit[0] = "B"; unit[1] = "KB"; unit[2] = "MB"; unit[3] = "GB"; unit[4] = "TB"
+    repf = "/dev/fd/5"
+    tmpd = ENVIRON["QV_TMPD"]
+    keep_nl = "\n" ENVIRON["QV_KEEP"] "\n"; changed = ENVIRON["QV_CHANGED"]
+    n_ukeep = load(tmpd "/keep_in", ukeep)
+    n_guard = load(tmpd "/guard_in", guard)
+    n_mnt = load(tmpd "/mnt_rel", mnt)
+}
+function save_state() {
+    flush_out()
+    printf "%d %d %d %d %.0f %.0f %.0f\n", hs, ss, cr, tr, tb, tf, ti > (tmpd "/state")
+    close(tmpd "/state")
+}
+'
+
+# A folder's entries, one name a record -> list and walk files (as collect_top
+# writes them) and notes for what is left out. Fails if nothing is left.
+# shellcheck disable=SC2016
+COLLECT='
+BEGIN { printf "" > (tmpd "/list"); printf "" > (tmpd "/walk") }
+$0 == "" { next }
+{
+    name = $0
+    if (index(keep_nl, "\n" name "\n")) next
+    if (kept(name)) next
+    if (user_kept(name)) { skip_item(name, printable(name), "always kept", "Kept"); next }
+    if (mount_conflict(name)) {
+        skip_item(name, printable(name), "another file system is mounted there", "Skipped")
+        next
+    }
+    printf "-%s%c", name, 0 > (tmpd "/list")
+    printf "./%s%c", name, 0 > (tmpd "/walk")
+    left++
+}
+END { save_state(); exit left ? 0 : 1 }
+'
+
+# A plan's "<type><name>" list of a folder -> list and walk files without
+# what is kept or holds a mount point, with a note for each of those.
+# shellcheck disable=SC2016
+COLLECT_PLAN='
+BEGIN { printf "" > (tmpd "/list"); printf "" > (tmpd "/walk") }
+{
+    name = substr($0, 2)
+    if (user_kept(name)) skip_item(name, printable(name), "always kept", "Kept")
+    else if (kept(name)) skip_item(name, printable(name), "kept by the cleaner", "Skipped")
+    else if (mount_conflict(name))
+        skip_item(name, printable(name), "another file system is mounted there", "Skipped")
+    else {
+        printf "%s%c", $0, 0 > (tmpd "/list")
+        printf "./%s%c", name, 0 > (tmpd "/walk")
+    }
+}
+END { save_state() }
+'
+
+# A preview's results ($RES) -> item lines, report records and notes: what
+# handle_item does for each item when nothing is removed.
+# shellcheck disable=SC2016
+PREVIEW='
+{
+    p = index($0, "/"); type = substr($0, 1, p - 1); r = substr($0, p + 1)
+    p = index(r, "/"); bytes = substr(r, 1, p - 1); r = substr(r, p + 1)
+    p = index(r, "/"); files = substr(r, 1, p - 1); r = substr(r, p + 1)
+    p = index(r, "/"); flag = substr(r, 1, p - 1); name = substr(r, p + 1)
+    shown = printable(name)
+    if (kind == "logs") {
+        s = "/" name "/"
+        bad = index(s, "//") || index(s, "/./") || index(s, "/../")
+    } else
+        bad = name == "" || name == "." || name == ".." || index(name, "/")
+    if (bad) { skip_item(name, shown, "not an entry of this folder", "Skipped"); next }
+    if (user_kept(name)) { skip_item(name, shown, "always kept", "Kept"); next }
+    if (kept(name)) { skip_item(name, shown, "kept by the cleaner", "Skipped"); next }
+    if (mount_conflict(name)) {
+        skip_item(name, shown, "another file system is mounted there", "Skipped")
+        next
+    }
+    if (flag == "E") skip_item(name, shown, "permission denied", "Cannot read")
+    else if (flag == "M") skip_item(name, shown, "another file system is mounted there", "Skipped")
+    else if (flag != "-") skip_item(name, shown, changed, "Skipped")
+    else item_done(type, bytes, files, name, shown)
+}
+END { save_state() }
+'
+
+# The real run of a folder's top-level items, chunk by chunk. TRIAGE sorts
+# the results ($RES) as handle_item would, and writes for chunk K:
+#   $QV_PFX.seq.K    its items and notes in order: "S" name shown reason
+#                    verb (a note), "Q" type bytes files name shown (an item
+#                    for flush_queue), "F" (flush_queue runs), "B" bytes
+#                    files name shown (a folder for remove_dir)
+#   $QV_PFX.ops.K.T  for T = f, l, o: the operands "./<name>" of the
+#                    non-directories that must still be of that type
+#   $QV_PFX.ops.K.dJ the folders, J = 1, 2, ...: a batch of them holds up
+#                    to DIR_ENTRIES entries, as a single big folder may
+# and $QV_PFX.chunks, a line per chunk: "<K> <how many folder batches>".
+# A chunk ends after a flush, once it holds CHUNK_ENTRIES entries.
+# Fails with 3 if an item needs the shell (a nested log, a plan's item that
+# is no longer there): then nothing of the folder has been touched.
+# shellcheck disable=SC2016
+TRIAGE='
+function seq(s) { printf "%s", s > (pfx ".seq." chunk) }
+function next_chunk(   t) {
+    close(pfx ".seq." chunk)
+    for (t = 1; t <= 3; t++) close(pfx ".ops." chunk "." substr("flo", t, 1))
+    close(pfx ".ops." chunk ".d" dj)
+    printf "%d %d\n", chunk, dj > (pfx ".chunks")
+    chunk++; centries = 0; dj = 1; dentries = 0
+    printf "" > (pfx ".seq." chunk)
+}
+function dir_op(name, files) {
+    if (dentries > 0 && dentries + files > dmax) {
+        close(pfx ".ops." chunk ".d" dj)
+        dj++; dentries = 0
+    }
+    printf "./%s%c", name, 0 > (pfx ".ops." chunk ".d" dj)
+    dentries += files
+}
+function flush() {
+    if (!nq) return
+    seq("F\0")
+    nq = ent = 0
+}
+BEGIN {
+    pfx = ENVIRON["QV_PFX"]; qmax = ENVIRON["QV_QMAX"]; qent = ENVIRON["QV_QMAX_ENTRIES"]
+    small = ENVIRON["QV_SMALL_DIR"]; cmax = ENVIRON["QV_CHUNK_ENTRIES"]
+    dmax = ENVIRON["QV_DIR_ENTRIES"]
+    chunk = 1; dj = 1
+    printf "" > (pfx ".seq." chunk)
+}
+{
+    p = index($0, "/"); type = substr($0, 1, p - 1); r = substr($0, p + 1)
+    p = index(r, "/"); bytes = substr(r, 1, p - 1); r = substr(r, p + 1)
+    p = index(r, "/"); files = substr(r, 1, p - 1); r = substr(r, p + 1)
+    p = index(r, "/"); flag = substr(r, 1, p - 1); name = substr(r, p + 1)
+    shown = printable(name)
+    if (kind == "logs") {
+        s = "/" name "/"
+        bad = index(s, "//") || index(s, "/./") || index(s, "/../")
+    } else
+        bad = name == "" || name == "." || name == ".." || index(name, "/")
+    why = verb = ""
+    if (bad) why = "not an entry of this folder"
+    else if (user_kept(name)) { why = "always kept"; verb = "Kept" }
+    else if (kept(name)) why = "kept by the cleaner"
+    else if (mount_conflict(name)) why = "another file system is mounted there"
+    else if (flag == "E") { why = "permission denied"; verb = "Cannot read" }
+    else if (flag == "M") why = "another file system is mounted there"
+    else if (flag == "C") why = changed
+    else if (flag != "-" || index(name, "/")) { special = 1; exit }
+    if (why != "") {
+        seq("S\0" name "\0" shown "\0" why "\0" (verb == "" ? "Skipped" : verb) "\0")
+        next
+    }
+    centries += files
+    if (type == "d" && files + 0 > small + 0) {
+        seq("B\0" bytes "\0" files "\0" name "\0" shown "\0")
+        dir_op(name, files)
+    } else {
+        seq("Q\0" type "\0" bytes "\0" files "\0" name "\0" shown "\0")
+        if (type == "d") dir_op(name, files)
+        else printf "./%s%c", name, 0 > (pfx ".ops." chunk "." type)
+        nq++; ent += files
+        if (nq >= qmax || ent >= qent) flush()
+    }
+    if (nq == 0 && centries >= cmax) next_chunk()
+}
+END {
+    if (special) { save_state(); exit 3 }
+    flush()
+    next_chunk()
+    save_state()
+}
+'
+
+# Operands (the input) -> those under no mount point to $QV_TO, the others
+# as "M" outcomes (see RENDER) to $QV_OUTCOMES: for when mount points turn
+# up inside the folder after TRIAGE.
+# shellcheck disable=SC2016
+MFILTER='
+BEGIN { to = ENVIRON["QV_TO"]; printf "" > to }
+{
+    if (mount_conflict(substr($0, 3))) printf "M%s%c", $0, 0 >> ENVIRON["QV_OUTCOMES"]
+    else printf "%s%c", $0, 0 > to
+}
+END { save_state() }
+'
+
+# Chunk K's lines and records, from its sequence (the input) and the outcome
+# of each operand in $QV_OUTCOMES, the last one said counting:
+#   R./<name>  removed               C  not of its type, or not there
+#   M          under a mount point   F  the removal failed
+#   T          a folder rm was given, removed unless an S follows
+#   S          a folder still there after rm
+#   U          its folder changed    X./<name> <reason>  rm's reason
+# Printed in the order handle_item, remove_dir and flush_queue would. An
+# operand with an F or no outcome is first listed in $QV_PFX.fix as
+# "<f|m><type>./<name>" (m: never reached) and awk fails with 3, having
+# printed nothing: the shell settles those one by one and runs this again.
+# After a stop (QV_STOPPED=1) an item never reached is passed over.
+# shellcheck disable=SC2016
+RENDER='
+function flush(   i, o) {
+    for (i = 1; i <= nq; i++) {
+        o = oc["./" qn[i]]; gone[i] = 1
+        if (o == "") continue
+        if (o == "U") skip_item(qn[i], qs[i], "its folder changed", "Could not remove")
+        else if (o == "M") skip_item(qn[i], qs[i], "another file system is mounted there", "Skipped")
+        else if (o == "C") skip_item(qn[i], qs[i], changed, "Skipped")
+        else gone[i] = 0
+    }
+    for (i = 1; i <= nq; i++) {
+        if (gone[i]) continue
+        o = "./" qn[i]
+        if (oc[o] == "X") skip_item(qn[i], qs[i], why[o], "Could not remove")
+        else item_done(qt[i], qb[i], qf[i], qn[i], qs[i])
+    }
+    nq = 0
+}
+function big(b, f, n, sh,   o) {
+    o = oc["./" n]
+    if (o == "") return
+    if (o == "M") skip_item(n, sh, "another file system is mounted there", "Skipped")
+    else if (o == "U") skip_item(n, sh, "its folder changed", "Could not remove")
+    else if (o == "C") skip_item(n, sh, changed, "Skipped")
+    else if (o == "X") skip_item(n, sh, why["./" n], "Could not remove")
+    else item_done("d", b, f, n, sh)
+}
+# Checks the outcome of an item of type t named n.
+function settled(t, n,   o) {
+    o = oc["./" n]
+    if (unpinned) { if (o == "") oc["./" n] = "U"; return }
+    if (o == "" && stopped) return
+    if (o == "" || o == "F") {
+        printf "%s%s./%s%c", (o == "" ? "m" : "f"), t, n, 0 > fix
+        bad = 1
+    }
+}
+BEGIN {
+    unpinned = ENVIRON["QV_UNPINNED"] == 1; stopped = ENVIRON["QV_STOPPED"] == 1
+    f = ENVIRON["QV_OUTCOMES"]
+    while ((getline r < f) > 0) {
+        o = substr(r, 2); c = substr(r, 1, 1)
+        if (c == "S") { if (oc[o] == "T") oc[o] = "F"; continue }
+        oc[o] = c
+        if (c == "X") getline why[o] < f
+    }
+    close(f)
+    for (o in oc) if (oc[o] == "T") oc[o] = "R"
+    f = ENVIRON["QV_SEQ"]; fix = ENVIRON["QV_PFX"] ".fix"
+    while ((getline r < f) > 0) {
+        if (r == "S") { getline r < f; getline r < f; getline r < f; getline r < f; continue }
+        if (r == "B") { getline r < f; getline r < f; getline n < f; getline r < f; settled("d", n) }
+        if (r != "Q") continue
+        getline t < f; getline r < f; getline r < f; getline n < f; getline r < f
+        settled(t, n)
+    }
+    close(f)
+    if (bad) exit 3
+}
+$0 == "S" { getline n; getline sh; getline w; getline v; skip_item(n, sh, w, v); next }
+$0 == "B" { getline b; getline f; getline n; getline sh; big(b, f, n, sh); next }
+$0 == "Q" {
+    nq++
+    getline qt[nq]; getline qb[nq]; getline qf[nq]; getline qn[nq]; getline qs[nq]
+    next
+}
+$0 == "F" { flush() }
+END {
+    save_state()
+    if (bad) exit 3
+}
+'
+
+# Operand list $1 less what sits under a mount point now (MFILTER), in
+# REPLY; outcomes go to $out.
+unmounted() {
+    REPLY=$1
+    [ ${#MNT_REL[@]} -gt 0 ] || return 0
+    QV_TO=$1.m QV_OUTCOMES=$out run_bulk "$MFILTER" "$1"
+    REPLY=$1.m
+}
+
+# Removes the current target's items as handle_item, remove_dir and
+# flush_queue would, with the same checks, notes and records, but with a
+# process per chunk or batch rather than per item: find checks each
+# operand's type right before it unlinks it, or right before it hands a
+# batch of folders to rm; the mount table and the folder we stand in are
+# checked again before every find. Fails, having touched nothing, when the
+# folder needs the item-by-item path (so does a system without mawk or gawk
+# and a find with -files0-from, and a trash info folder).
+clean_bulk() {
+    local k j dn t rc fix rec op out ops list BPFX
+    [ "$BULK" = 1 ] && [ "$F0FROM" = 1 ] && [ -z "$PAIR" ] && [ ${#MNT_REL[@]} -eq 0 ] || return 1
+    BULK_N=$((BULK_N + 1))
+    BPFX=$TMPD/b$BULK_N
+    : >"$BPFX.chunks"
+    QV_PFX=$BPFX QV_QMAX=$QMAX QV_QMAX_ENTRIES=$QMAX_ENTRIES QV_SMALL_DIR=$SMALL_DIR \
+        QV_CHUNK_ENTRIES=$CHUNK_ENTRIES QV_DIR_ENTRIES=$DIR_ENTRIES \
+        run_bulk "$TRIAGE" "$RES" || return 1
+    exec 3<"$BPFX.chunks"
+    while [ "$STOP" = 0 ] && read -r -u 3 k dn; do
+        out=$BPFX.out.$k ops=$BPFX.ops.$k
+        : >"$out"
+        recheck_mounts
+        QV_UNPINNED=0
+        still_pinned || QV_UNPINNED=1
+        if [ "$QV_UNPINNED" = 0 ]; then
+            for t in f l o; do
+                if [ "$STOP" != 0 ] || [ ! -s "$ops.$t" ]; then continue; fi
+                unmounted "$ops.$t"
+                case $t in
+                    f) set -- -type f ;;
+                    l) set -- -type l ;;
+                    o) set -- ! -type d ! -type f ! -type l ;;
+                esac
+                # shellcheck disable=SC2185  # the operands come from -files0-from
+                find -P -files0-from "$REPLY" -maxdepth 0 \( "$@" \( -delete -printf 'R%p\0' \
+                    -o -printf 'F%p\0' \) \) -o -printf 'C%p\0' >>"$out" 2>/dev/null
+            done
+            for ((j = 1; j <= dn; j++)); do
+                if [ "$STOP" != 0 ] || [ ! -s "$ops.d$j" ]; then continue; fi
+                recheck_mounts
+                if ! still_pinned; then
+                    exec 4<"$ops.d$j"
+                    while IFS= read -r -d '' -u 4 op; do printf 'U%s\0' "$op"; done >>"$out"
+                    exec 4<&-
+                    continue
+                fi
+                unmounted "$ops.d$j"
+                list=$REPLY
+                # shellcheck disable=SC2185
+                find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
+                    -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' >>"$out" 2>/dev/null ||
+                    find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0' >>"$out" 2>/dev/null
+            done
+        fi
+        while :; do
+            fix=$BPFX.fix
+            : >"$fix"
+            rc=0
+            QV_SEQ=$BPFX.seq.$k QV_OUTCOMES=$out QV_UNPINNED=$QV_UNPINNED QV_STOPPED=$((STOP != 0)) \
+                QV_PFX=$BPFX run_bulk "$RENDER" "$BPFX.seq.$k" || rc=$?
+            [ "$rc" = 3 ] || break
+            # What find or rm couldn't remove, or never got to, one at a
+            # time as flush_queue does: checked again, tried alone, asked why.
+            exec 4<"$fix"
+            while IFS= read -r -d '' -u 4 rec; do
+                op=${rec:2}
+                if [ "${rec:0:1}" = m ] && ! has_type "${rec:1:1}" "$op"; then
+                    printf 'C%s\0' "$op" >>"$out"
+                    continue
+                fi
+                if ! is_gone "$op"; then
+                    if [ "${rec:1:1}" = d ]; then
+                        rm "${RM_TREE[@]}" -- "$op" 2>"$ERRF"
+                    else
+                        rm -f -- "$op" 2>"$ERRF"
+                    fi
+                fi
+                if is_gone "$op"; then
+                    printf 'R%s\0' "$op" >>"$out"
+                else
+                    rm_reason
+                    printf 'X%s\0%s\0' "$op" "$REPLY" >>"$out"
+                fi
+            done
+            exec 4<&-
+        done
+    done
+    exec 3<&-
+    [ "$STOP" = 0 ] || exit "$STOP"
+}
+
+# Runs awk program $1 (after AWK_LIB) on file $2 with the shell's state, and
+# takes the state back; fails if awk does.
+run_bulk() {
+    local rc=0
+    : >"$TMPD/guard_in"
+    : >"$TMPD/keep_in"
+    : >"$TMPD/mnt_rel"
+    : >"$TMPD/state"
+    [ ${#GUARD_IN[@]} -eq 0 ] || printf '%s\0' "${GUARD_IN[@]}" >"$TMPD/guard_in"
+    [ ${#KEEP_IN[@]} -eq 0 ] || printf '%s\0' "${KEEP_IN[@]}" >"$TMPD/keep_in"
+    [ ${#MNT_REL[@]} -eq 0 ] || printf '%s\0' "${MNT_REL[@]}" >"$TMPD/mnt_rel"
+    QV_STATE="$HEAD_SHOWN $SECTION_SHOWN $CAT_REC $TGT_REC $REP $TOTAL_BYTES $TOTAL_FILES $TOTAL_ITEMS" \
+        QV_HEAD=$HEAD QV_SECT=$SECTION QV_REAL=$REAL QV_CAT_ID=$CAT_ID QV_CAT_NAME=$CAT_NAME \
+        QV_KIND=$KIND QV_DRY_TAG=$DRY_TAG QV_KEEP=$KEEP QV_TMPD=$TMPD \
+        C_HEAD=$C_HEAD C_DIR=$C_DIR C_OK=$C_OK C_NOTE=$C_NOTE C_OFF=$C_OFF \
+        QV_CHANGED=$CHANGED "$AWK" "$AWK_LIB$1" "$2" || rc=$?
+    take_state
+    return "$rc"
+}
+
+# The state awk left in $TMPD/state (also after a run_bulk in a pipeline,
+# whose shell is not this one).
+take_state() {
+    local hs ss cr tr tb tf ti
+    if read -r hs ss cr tr tb tf ti <"$TMPD/state"; then
+        HEAD_SHOWN=$hs SECTION_SHOWN=$ss CAT_REC=$cr TGT_REC=$tr
+        TOTAL_BYTES=$tb TOTAL_FILES=$tf TOTAL_ITEMS=$ti
+    fi
+}
+
 # ---------------------------------------------------------------- targets
 
 # Items of a folder's top level: the entries not kept (or the plan's list).
 collect_top() {   # plan-list walk-list
     local list=$1 walk=$2 name rec
-    if [ -z "$list" ]; then
+    if [ -z "$list" ] && [ "$BULK" = 1 ]; then
+        # No entry at all gives one empty name, which COLLECT passes over.
+        printf '%s\0' * >"$TMPD/names"
+        run_bulk "$COLLECT" "$TMPD/names" || return 1
+        list='' walk=$TMPD/walk
+    elif [ -z "$list" ]; then
         local names=()
         for name in *; do
             case $NL$KEEP$NL in *"$NL$name$NL"*) continue ;; esac
@@ -1273,6 +1869,11 @@ collect_top() {   # plan-list walk-list
     elif [ -n "$KEEP" ] || [ ${#GUARD_IN[@]} -gt 0 ] || [ ${#MNT_REL[@]} -gt 0 ] ||
         [ ${#KEEP_IN[@]} -gt 0 ]; then
         # What's kept, or holds a mount point, is not even walked.
+        if [ "$BULK" = 1 ]; then
+            run_bulk "$COLLECT_PLAN" "$list"
+            walk_items "$TMPD/walk" "$TMPD/list"
+            return
+        fi
         exec 3<"$list"
         while IFS= read -r -d '' -u 3 rec; do
             name=${rec#?}
