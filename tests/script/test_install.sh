@@ -9,6 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=preview_in_sandbox.sh
+. "$(dirname "$0")/preview_in_sandbox.sh"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
@@ -25,17 +27,7 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 
 # A preview in a sandbox home through the installed command line program.
-home=$work/home
-mkdir -p "$home/.cache/someapp" "$home/.config" "$home/.local/share" "$home/.local/state"
-head -c 100000 /dev/zero >"$home/.cache/someapp/blob"
-output=$(env -i PATH=/usr/bin:/bin HOME="$home" XDG_CACHE_HOME="$home/.cache" \
-    XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_STATE_HOME="$home/.local/state" QT_QPA_PLATFORM=offscreen \
-    "$prefix/bin/quenvale-cli" preview --verbose 2>&1)
-echo "$output" | grep -qF "✅ Found clean.sh at: $prefix/share/quenvale/mole/bin/clean.sh" ||
-    fail "the installed program did not use its own cleaner: $(echo "$output" | grep 'clean.sh' | head -3)"
-echo "$output" | grep -qF "someapp" || fail "the preview did not list the sandbox cache"
-[ -f "$home/.cache/someapp/blob" ] || fail "the preview removed a file"
+preview_in_sandbox "$work" "$prefix/bin/quenvale-cli" "$prefix/share/quenvale/mole/bin/clean.sh"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"

@@ -17,6 +17,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=preview_in_sandbox.sh
+. "$(dirname "$0")/preview_in_sandbox.sh"
 
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 arch=$(dpkg --print-architecture)
@@ -76,17 +78,7 @@ done
 zcat "$root/usr/share/man/man1/quenvale-cli.1.gz" | grep -q -- '-plan' ||
     fail "the manual page of quenvale-cli does not describe its options"
 
-home=$work/home
-mkdir -p "$home/.cache/someapp" "$home/.config" "$home/.local/share" "$home/.local/state"
-head -c 100000 /dev/zero >"$home/.cache/someapp/blob"
-output=$(env -i PATH=/usr/bin:/bin HOME="$home" XDG_CACHE_HOME="$home/.cache" \
-    XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_STATE_HOME="$home/.local/state" QT_QPA_PLATFORM=offscreen \
-    "$root/usr/bin/quenvale-cli" preview --verbose 2>&1)
-echo "$output" | grep -qF "✅ Found clean.sh at: $root/usr/share/quenvale/mole/bin/clean.sh" ||
-    fail "the unpacked program did not use the unpacked cleaner: $(echo "$output" | grep 'clean.sh' | head -3)"
-echo "$output" | grep -qF "someapp" || fail "the preview did not list the sandbox cache"
-[ -f "$home/.cache/someapp/blob" ] || fail "the preview removed a file"
+preview_in_sandbox "$work" "$root/usr/bin/quenvale-cli" "$root/usr/share/quenvale/mole/bin/clean.sh"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"

@@ -1342,6 +1342,21 @@ process_results() {
 # appending (see "report"), and always before the line they back.
 # shellcheck disable=SC2016  # awk program, not shell
 AWK_LIB='
+# One walk result "<type>/<bytes>/<files>/<flag>/<name>" into type, bytes,
+# files, flag, name and shown; true when the name is not one of the folder
+# entries (or, for logs, not a plain path below it).
+function read_result(line,    p, r, s) {
+    p = index(line, "/"); type = substr(line, 1, p - 1); r = substr(line, p + 1)
+    p = index(r, "/"); bytes = substr(r, 1, p - 1); r = substr(r, p + 1)
+    p = index(r, "/"); files = substr(r, 1, p - 1); r = substr(r, p + 1)
+    p = index(r, "/"); flag = substr(r, 1, p - 1); name = substr(r, p + 1)
+    shown = printable(name)
+    if (kind == "logs") {
+        s = "/" name "/"
+        return index(s, "//") || index(s, "/./") || index(s, "/../")
+    }
+    return name == "" || name == "." || name == ".." || index(name, "/")
+}
 function printable(s) {
     if (s ~ /[\001-\037\177]|\302\205|\342\200[\250\251]/) {
         gsub(/[\001-\037\177]/, "?", s)
@@ -1490,16 +1505,7 @@ END { save_state() }
 # shellcheck disable=SC2016
 PREVIEW='
 {
-    p = index($0, "/"); type = substr($0, 1, p - 1); r = substr($0, p + 1)
-    p = index(r, "/"); bytes = substr(r, 1, p - 1); r = substr(r, p + 1)
-    p = index(r, "/"); files = substr(r, 1, p - 1); r = substr(r, p + 1)
-    p = index(r, "/"); flag = substr(r, 1, p - 1); name = substr(r, p + 1)
-    shown = printable(name)
-    if (kind == "logs") {
-        s = "/" name "/"
-        bad = index(s, "//") || index(s, "/./") || index(s, "/../")
-    } else
-        bad = name == "" || name == "." || name == ".." || index(name, "/")
+    bad = read_result($0)
     if (bad) { skip_item(name, shown, "not an entry of this folder", "Skipped"); next }
     if (user_kept(name)) { skip_item(name, shown, "always kept", "Kept"); next }
     if (kept(name)) { skip_item(name, shown, "kept by the cleaner", "Skipped"); next }
@@ -1561,16 +1567,7 @@ BEGIN {
     printf "" > (pfx ".seq." chunk)
 }
 {
-    p = index($0, "/"); type = substr($0, 1, p - 1); r = substr($0, p + 1)
-    p = index(r, "/"); bytes = substr(r, 1, p - 1); r = substr(r, p + 1)
-    p = index(r, "/"); files = substr(r, 1, p - 1); r = substr(r, p + 1)
-    p = index(r, "/"); flag = substr(r, 1, p - 1); name = substr(r, p + 1)
-    shown = printable(name)
-    if (kind == "logs") {
-        s = "/" name "/"
-        bad = index(s, "//") || index(s, "/./") || index(s, "/../")
-    } else
-        bad = name == "" || name == "." || name == ".." || index(name, "/")
+    bad = read_result($0)
     why = verb = ""
     if (bad) why = "not an entry of this folder"
     else if (user_kept(name)) { why = "always kept"; verb = "Kept" }
