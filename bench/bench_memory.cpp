@@ -3,7 +3,7 @@
 // A stand-in cleaner prints ITEMS item lines (about 23 bytes each, as a cache of small entries
 // gives) and writes the matching report; the benchmark runs the whole preview through the
 // service (runner, parser, report) in this process and prints its peak resident memory before
-// and after, next to the output's size. Run by hand: bench_memory [ITEMS]
+// and after, next to the output's size, and per item. Run by hand: bench_memory [ITEMS]
 #include "benchsupport.h"
 #include "cleanoutputparser.h"
 #include "diagnostics.h"
@@ -40,5 +40,7 @@ int main(int argc, char *argv[])
     std::printf("peak resident before: %.1f MB\n", before / 1e3);
     std::printf("peak resident after:  %.1f MB (%.2f x the output; %.2f x above the start)\n",
                 after / 1e3, after / 1e3 / outputMB, (after - before) / 1e3 / outputMB);
+    std::printf("per item:             %.3f KB at the peak; %.3f KB above the start\n",
+                double(after) / items, double(after - before) / items);
     return 0;
 }

@@ -2,7 +2,9 @@
 //
 // Compares launch-to-result through the runner with the same script writing to /dev/null, and
 // has the script time its own writing, so a runner that stalls the child shows up as a slower
-// script, not just a slower result.
+// script, not just a slower result. Then parses the output twice: with the diagnostic lines
+// silenced, and with them going to standard output into a pipe that a thread drains (as a
+// terminal or `| cat` takes them), flushed before the clock stops.
 #include "benchsupport.h"
 #include "cleanoutputparser.h"
 #include "diagnostics.h"
@@ -16,6 +18,7 @@
 
 using BenchSupport::median;
 using BenchSupport::seconds;
+using BenchSupport::secondsWithStdoutOnPipe;
 
 namespace {
 
@@ -90,7 +93,20 @@ int main(int argc, char *argv[])
     }
 
     CleanResult parsed;
-    const double parseSeconds = seconds([&] { parsed = CleanOutputParser::parse(output); });
+    QList<double> parsing, parsingLogged;
+    qint64 loggedBytes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        parsing << seconds([&] { parsed = CleanOutputParser::parse(output); });
+        Diagnostics::setSink(Diagnostics::Sink::StandardOutput);
+        parsingLogged << secondsWithStdoutOnPipe(
+            [&] {
+                parsed = CleanOutputParser::parse(output);
+                Diagnostics::flush();
+            },
+            &loggedBytes);
+        Diagnostics::setSink(Diagnostics::Sink::Silent);
+    }
+    const double parseSeconds = median(parsing);
 
     const double base = median(baseline), run = median(runner);
     std::printf("lines: %d (+%d headers), output %lld chars, status changes %d\n", lineCount,
@@ -102,5 +118,7 @@ int main(int argc, char *argv[])
     std::printf("runner adds:           %.3f s; %.0f lines/s\n", run - base, lineCount / run);
     std::printf("parsing the output:    %.3f s (%d items, %s)\n", parseSeconds, parsed.itemsCleaned,
                 qPrintable(parsed.spaceSaved));
+    std::printf("parsing, log on pipe:  %.3f s (%.1f MB of diagnostic lines)\n",
+                median(parsingLogged), loggedBytes / 1e6);
     return 0;
 }

@@ -1,9 +1,11 @@
 // Start-up of the window against the smallest Qt Quick window: time from process start to the
-// first frame shown, and resident memory a second later, as ratios. Run on a display, e.g.
+// first frame shown, and resident memory a second later, as ratios, both started from a home
+// they have run in before (shader caches filled). Run on a display, e.g.
 //   xvfb-run -a -s "-screen 0 1440x900x24" build/bin/bench_startup
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,15 +18,23 @@ struct Sample {
     long rssKilobytes = -1;
 };
 
-Sample launch(const QString &program, const QString &home, const QString &cache)
+Sample launch(const QString &program, const QString &home)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QUENVALE_REPORT_FIRST_FRAME", "1");
-    // A first start in a throwaway home: nothing of the real user's is read or written.
+    // A throwaway home: nothing of the real user's is read or written.
     for (const char *name :
          {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         environment.insert(name, home + "/" + name);
+    // A runtime folder of their own, not the shared fallback in /tmp.
+    const QString runtime = home + "/XDG_RUNTIME_DIR";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+    // No session bus: D-Bus would otherwise start one for each program, which costs seconds when
+    // no terminal is attached, and the keychain would be the real user's.
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-bus");
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
@@ -65,17 +75,18 @@ int main(int argc, char *argv[])
     const QString dir = QCoreApplication::applicationDirPath();
     const int rounds = 7;
     QList<Sample> minimal, quenvale;
-    QTemporaryDir cache;
+    // One home for every round: a first start compiles every shader, which would measure the
+    // graphics driver rather than either program.
+    QTemporaryDir home;
     for (int round = 0; round < rounds + 1; ++round) {
-        QTemporaryDir home;
-        const Sample a = launch(dir + "/bench_minimal_window", home.path(), cache.path());
-        const Sample b = launch(dir + "/quenvale", home.path(), cache.path());
+        const Sample a = launch(dir + "/bench_minimal_window", home.path());
+        const Sample b = launch(dir + "/quenvale", home.path());
         if (a.milliseconds < 0 || b.milliseconds < 0) {
             std::fprintf(stderr, "a window showed no frame: is there a display?\n");
             return 1;
         }
         if (round == 0)
-            continue; // warms the disk cache for both
+            continue; // warms the home and the disk cache for both
         minimal << a;
         quenvale << b;
     }

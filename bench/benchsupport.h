@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QList>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace BenchSupport {
 
@@ -24,6 +27,36 @@ inline double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// Runs work with standard output going into a pipe that a thread empties as fast as it can, as a
+// terminal or `| cat` would take it; gives the seconds the work took and the bytes that came
+// through. Standard output is back where it was afterwards.
+inline double secondsWithStdoutOnPipe(const std::function<void()> &work, qint64 *bytes = nullptr)
+{
+    std::fflush(stdout);
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return -1;
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[1]);
+    qint64 drained = 0;
+    std::thread drain([&] {
+        char block[65536];
+        for (ssize_t n; (n = ::read(ends[0], block, sizeof block)) > 0;)
+            drained += n;
+    });
+    const double taken = seconds(work);
+    std::fflush(stdout);
+    // The pipe's last writer goes: the thread sees the end.
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    drain.join();
+    ::close(ends[0]);
+    if (bytes)
+        *bytes = drained;
+    return taken;
 }
 
 // This process's peak resident memory so far, in kilobytes.

@@ -14,6 +14,9 @@ Window {
     visible: true
     color: content.color
 
+    // The root view's state, for the session that shows this window.
+    readonly property ContentViewModel contentModel: content.model
+
     ContentView {
         id: content
         anchors.fill: parent

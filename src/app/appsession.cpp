@@ -2,10 +2,12 @@
 #include "appsession.h"
 
 #include "appcommands.h"
+#include "contentviewmodel.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QQuickStyle>
+#include <QTimer>
 
 #ifdef Q_OS_MACOS
 #include <QMenuBar>
@@ -70,9 +72,26 @@ bool AppSession::start()
     QQuickWindow *shown = window();
     if (!shown)
         return false;
+    holdFirstScreenUntilShown(shown);
     m_delegate.setMainWindow(shown);
     m_delegate.applicationDidFinishLaunching();
     return true;
+}
+
+void AppSession::holdFirstScreenUntilShown(QQuickWindow *shown)
+{
+    // The service checks finish within the first turns of the event loop, before the first frame;
+    // the screen they lead to (the onboarding, the tabs) would be built and drawn for the first
+    // frame. "Initializing..." goes on screen first, and the next screen is built right after.
+    auto *model = qvariant_cast<ContentViewModel *>(shown->property("contentModel"));
+    if (!model)
+        return;
+    model->holdInitializing();
+    // Queued: the signal comes from the render thread.
+    QObject::connect(shown, &QQuickWindow::frameSwapped, model,
+                     &ContentViewModel::releaseInitializing, Qt::QueuedConnection);
+    // A window that is never drawn (hidden, or a platform without frames) still moves on.
+    QTimer::singleShot(firstFrameWait, model, &ContentViewModel::releaseInitializing);
 }
 
 QQuickWindow *AppSession::window() const

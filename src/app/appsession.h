@@ -7,6 +7,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <chrono>
 
 class AppSession {
 public:
@@ -27,6 +28,11 @@ public:
     QQmlApplicationEngine &engine() { return m_engine; }
 
 private:
+    // How long the first screen waits for the window's first frame at most.
+    static constexpr std::chrono::milliseconds firstFrameWait{1000};
+
+    void holdFirstScreenUntilShown(QQuickWindow *shown);
+
     // Members go in reverse order: delegate, then the engine with the window, then the update
     // service the window points at.
     UpdaterService m_updaterService;

@@ -73,13 +73,29 @@ void ContentViewModel::pinScreen(RootGate::Screen screen)
     updateScreen();
 }
 
+void ContentViewModel::holdInitializing()
+{
+    m_holdsInitializing = true;
+    updateScreen();
+}
+
+void ContentViewModel::releaseInitializing()
+{
+    if (!m_holdsInitializing)
+        return;
+    m_holdsInitializing = false;
+    updateScreen();
+}
+
 void ContentViewModel::updateScreen()
 {
-    const RootGate::Screen screen =
-        m_pinnedScreen
-            ? *m_pinnedScreen
-            : RootGate::decide(m_moleService->isChecking(), m_hasCompletedOnboarding,
-                               m_supabaseService->hasCurrentUser(), m_supabaseService->isLoading());
+    RootGate::Screen screen = RootGate::Initializing;
+    if (m_pinnedScreen)
+        screen = *m_pinnedScreen;
+    else if (!m_holdsInitializing)
+        screen =
+            RootGate::decide(m_moleService->isChecking(), m_hasCompletedOnboarding,
+                             m_supabaseService->hasCurrentUser(), m_supabaseService->isLoading());
     if (screen == m_screen)
         return;
     m_screen = screen;

@@ -42,6 +42,11 @@ public:
     // Screenshots and previews show a given screen whatever the services say.
     Q_INVOKABLE void pinScreen(RootGate::Screen screen);
 
+    // Keeps the gate on "Initializing..." whatever the services say, until released: the window
+    // puts that light screen in its first frame and builds the screen the services ask for next.
+    void holdInitializing();
+    void releaseInitializing();
+
 signals:
     void selectedTabChanged();
     void hasCompletedOnboardingChanged();
@@ -56,4 +61,5 @@ private:
     bool m_hasCompletedOnboarding = false;
     RootGate::Screen m_screen = RootGate::Initializing;
     std::optional<RootGate::Screen> m_pinnedScreen;
+    bool m_holdsInitializing = false;
 };

@@ -92,6 +92,8 @@ std::optional<QString> MoleService::cleanScriptPath() const
     }
     log(QStringLiteral("❌ ERROR: clean.sh not found in app bundle!"));
     log(QStringLiteral("   Expected at: ") + candidates.first());
+    // The lines that led here come before the handler's message, which may end the process.
+    Diagnostics::flush();
     Fatal::stop(scriptMissingMessage);
     return std::nullopt;
 }

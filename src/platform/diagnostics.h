@@ -1,6 +1,7 @@
-// Diagnostic lines: one whole line at a time, flushed, never shown to the user.
+// Diagnostic lines: whole lines, in order, buffered per burst, never shown to the user.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -8,10 +9,22 @@ namespace Diagnostics {
 
 enum class Sink { StandardOutput, StandardError, Silent };
 
-// Writes one line (a newline is added) to the current sink and flushes. Safe from any thread.
+// Writes one line (a newline is added). Safe from any thread. Lines reach the sink whole and in
+// order, a burst at a time: a short moment after the last one, at once past a size, and always
+// before the process exits, dies of a signal or reports a Qt fatal message. An observer sees
+// each line at once.
 void log(const QString &line);
+// The same for a line that is UTF-8 already; spares the decoding when only the sink listens.
+void logUtf8(QByteArrayView line);
+
+// False when nothing would see a line (silent sink, no observer): callers can skip building it.
+bool enabled();
+
+// Writes every line logged so far to the sink before it returns.
+void flush();
 
 // The window writes to standard output; the command line keeps its standard output for results.
+// Lines logged before the change go to the old sink first.
 void setSink(Sink sink);
 
 // Lets tests see every line as it is written; pass nullptr to stop observing.

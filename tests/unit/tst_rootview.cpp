@@ -107,20 +107,32 @@ QStringList tst_rootview::telemetryLines() const
 void tst_rootview::gateFollowsTheServices_data()
 {
     QTest::addColumn<bool>("onboarded");
+    QTest::addColumn<bool>("held");
     QTest::addColumn<RootGate::Screen>("settled");
-    QTest::newRow("first start") << false << RootGate::Onboarding;
-    QTest::newRow("onboarded, no stored session") << true << RootGate::SignIn;
+    QTest::newRow("first start") << false << false << RootGate::Onboarding;
+    QTest::newRow("onboarded, no stored session") << true << false << RootGate::SignIn;
+    // The window holds its first screen until that frame is drawn.
+    QTest::newRow("first start, held for the first frame") << false << true << RootGate::Onboarding;
 }
 
 void tst_rootview::gateFollowsTheServices()
 {
     QFETCH(bool, onboarded);
+    QFETCH(bool, held);
     QFETCH(RootGate::Screen, settled);
     if (onboarded)
         QSettings().setValue("hasCompletedOnboarding", true);
     std::unique_ptr<ContentViewModel> model(makeModel());
     // The installation check is under way from the first frame, whatever else holds.
     QCOMPARE(model->screen(), RootGate::Initializing);
+    if (held) {
+        model->holdInitializing();
+        // A twin that is not held settles meanwhile; the held screen stays until released.
+        std::unique_ptr<ContentViewModel> twin(makeModel());
+        QTRY_COMPARE_WITH_TIMEOUT(twin->screen(), settled, 10000);
+        QCOMPARE(model->screen(), RootGate::Initializing);
+        model->releaseInitializing();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(model->screen(), settled, 10000);
     model->setHasCompletedOnboarding(true);
     QCOMPARE(model->screen(), RootGate::SignIn);
