@@ -157,16 +157,15 @@ case ${1:-} in
             echo "building $c..." >&2
             prepare_case "$dir" "$c" "$n"
         done
-        set -- "$dir"
         for c in preview-flat preview-items; do
-            echo "$c: env -i PATH=$PATH HOME=$2/$c/home XDG_CACHE_HOME=$2/$c/home/.cache" \
-                "XDG_DATA_HOME=$2/$c/home/.local/share XDG_STATE_HOME=$2/$c/home/.local/state" \
-                "XDG_CONFIG_HOME=$2/$c/home/.config XDG_RUNTIME_DIR=$2/$c/run QUENVALE_CLEAN_RUNNING=" \
-                "$CLEANER --dry-run --report $2/$c/report  VERSUS  du -sk $2/$c/home/.cache"
+            echo "$c: env -i PATH=$PATH HOME=$dir/$c/home XDG_CACHE_HOME=$dir/$c/home/.cache" \
+                "XDG_DATA_HOME=$dir/$c/home/.local/share XDG_STATE_HOME=$dir/$c/home/.local/state" \
+                "XDG_CONFIG_HOME=$dir/$c/home/.config XDG_RUNTIME_DIR=$dir/$c/run QUENVALE_CLEAN_RUNNING=" \
+                "$CLEANER --dry-run --report $dir/$c/report  VERSUS  du -sk $dir/$c/home/.cache"
         done
         for c in clean-flat clean-items; do
-            echo "$c: CLEANER=$CLEANER $here/bench_many_items.sh clean-once $2 $c  VERSUS " \
-                "$here/bench_many_items.sh rm-once $2 $c"
+            echo "$c: CLEANER=$CLEANER $here/bench_many_items.sh clean-once $dir $c  VERSUS " \
+                "$here/bench_many_items.sh rm-once $dir $c"
         done
         ;;
     clean-once) clean_once "$2" "$3" ;;

@@ -17,7 +17,8 @@ constexpr qsizetype itemsPerCategory = 5;
 constexpr qsizetype categoriesShown = 10;
 constexpr int bulletLines = 20;
 
-QString trimSpacesAndTabs(const QString &text)
+// Text (a QString or a byte view) without the spaces and tabs around it.
+template <typename Text> Text trimSpacesAndTabs(const Text &text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -26,7 +27,7 @@ QString trimSpacesAndTabs(const QString &text)
         ++start;
     while (end > start && blank(end - 1))
         --end;
-    return text.mid(start, end - start);
+    return text.sliced(start, end - start);
 }
 
 // Calls onLine with every raw line of the output. Lines end at a line feed only (a carriage
@@ -79,18 +80,6 @@ constexpr QByteArrayView arrowBytes("\xE2\x86\x92");      // →
 constexpr QByteArrayView categoryBytes("\xE2\x96\xB6");   // ▶
 constexpr QByteArrayView folderBytes("\xF0\x9F\x93\x81"); // 📁
 constexpr QByteArrayView noteBytes("\xE2\x97\x8E");       // ◎
-
-QByteArrayView trimSpacesAndTabs(QByteArrayView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto blank = [&](qsizetype i) { return text.at(i) == ' ' || text.at(i) == '\t'; };
-    while (start < end && blank(start))
-        ++start;
-    while (end > start && blank(end - 1))
-        --end;
-    return text.sliced(start, end - start);
-}
 
 // What QString::trimmed() removes, for ASCII text.
 bool isAsciiSpace(char c)

@@ -880,11 +880,18 @@ if [ "$stuck" = 1 ]; then
 fi
 
 group "a plan: its items go, nothing else"
-# With a name holding a newline the shell reads the plan; without, awk does.
-for variant in newline plain; do
+# With a name holding a newline the shell reads the plan; without, awk does
+# (one that can't split on NUL gets the plan turned inside out first).
+NO_BULK_AWK=$SANDBOX/no-bulk-awk
+mkdir -p "$NO_BULK_AWK"
+for tool in /usr/bin/* /bin/*; do
+    case ${tool##*/} in mawk | gawk) ;; *) ln -sf "$tool" "$NO_BULK_AWK/" ;; esac
+done
+for variant in newline plain plain-awk; do
     new_case "plan-$variant"
     build_fixture
-    [ "$variant" = plain ] && rm "$C/new"$'\n'"line"
+    [ "$variant" = newline ] || rm "$C/new"$'\n'"line"
+    [ "$variant" != plain-awk ] || EXTRA_ENV=(PATH="$NO_BULK_AWK")
     run_clean --dry-run --report "$CASE/preview"
     expect_rc 0
     check_report "$CASE/preview"

@@ -72,6 +72,11 @@ private:
                 const QByteArray &bearer = {}, const QByteArray &apiVersion = {},
                 std::optional<QByteArray> apiKey = std::nullopt);
     QJsonObject signIn(const QString &email);
+    Answer refresh(const QString &refreshToken)
+    {
+        return send("POST", QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
+                    QJsonObject{{QStringLiteral("refresh_token"), refreshToken}});
+    }
 
     std::unique_ptr<DevServer> m_server;
     QNetworkAccessManager m_network;
@@ -357,10 +362,6 @@ void tst_devserver::refreshTokensRotateAndReuseEndsTheSession()
 {
     const QJsonObject session = signIn(QStringLiteral("erin@example.com"));
     const QString first = session.value(QStringLiteral("refresh_token")).toString();
-    auto refresh = [&](const QString &token) {
-        return send("POST", QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
-                    QJsonObject{{QStringLiteral("refresh_token"), token}});
-    };
     const Answer renewed = refresh(first);
     QCOMPARE(renewed.status, 200);
     const QString second = renewed.body.value(QStringLiteral("refresh_token")).toString();
@@ -443,11 +444,7 @@ void tst_devserver::logoutScopes()
     QCOMPARE(send("POST", path, {}, token).status, status);
 
     auto ended = [&](const QJsonObject &session) {
-        const Answer renewed =
-            send("POST", QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
-                 QJsonObject{{QStringLiteral("refresh_token"),
-                              session.value(QStringLiteral("refresh_token"))}});
-        return renewed.status == 400;
+        return refresh(session.value(QStringLiteral("refresh_token")).toString()).status == 400;
     };
     QCOMPARE(ended(here), thisSessionEnds);
     QCOMPARE(ended(there), otherSessionEnds);
@@ -584,10 +581,6 @@ void tst_devserver::refreshTokenReusedWithinTheIntervalKeepsTheSession()
 {
     const QJsonObject session = signIn(QStringLiteral("fay@example.com"));
     const QString first = session.value(QStringLiteral("refresh_token")).toString();
-    auto refresh = [&](const QString &token) {
-        return send("POST", QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
-                    QJsonObject{{QStringLiteral("refresh_token"), token}});
-    };
     const Answer renewed = refresh(first);
     QCOMPARE(renewed.status, 200);
     const QString second = renewed.body.value(QStringLiteral("refresh_token")).toString();

@@ -772,7 +772,7 @@ read_plan_shell() {
 # Reads the plan into PT_CAT[k] / PT_DIR[k] (k = 1..PT_N) and the per-target
 # files described above; exits with status 2 if it isn't a plan.
 read_plan() {
-    local k nls cat dir last
+    local k f nls last
     if [ ! -f "$PLAN" ] || [ ! -r "$PLAN" ]; then
         die "cannot read the plan $PLAN" 2
     fi
@@ -799,23 +799,16 @@ read_plan() {
         for k in plan.index plan.rejects; do
             [ -f "$TMPD/$k" ] && tr '\n' '\0' <"$TMPD/$k" >"$TMPD/$k.z" && mv "$TMPD/$k.z" "$TMPD/$k"
         done
-        PT_N=0
-        if [ -f "$TMPD/plan.index" ]; then
-            exec 4<"$TMPD/plan.index"
-            while IFS= read -r -d '' -u 4 cat && IFS= read -r -d '' -u 4 dir; do
-                PT_N=$((PT_N + 1))
-                PT_CAT[PT_N]=$cat PT_DIR[PT_N]=$dir
-                for k in plan walk; do
-                    [ -f "$TMPD/$k.$PT_N" ] || continue
-                    tr '\n' '\0' <"$TMPD/$k.$PT_N" >"$TMPD/$k.z" && mv "$TMPD/$k.z" "$TMPD/$k.$PT_N"
-                done
+        read_plan_index
+        for ((k = 1; k <= PT_N; k++)); do
+            for f in "$TMPD/plan.$k" "$TMPD/walk.$k"; do
+                tr '\n' '\0' <"$f" >"$TMPD/nul.z" && mv "$TMPD/nul.z" "$f"
             done
-            exec 4<&-
-        fi
+        done
     else
         read_plan_shell || die "$PLAN is not a cleaner plan" 2
+        all_listed
     fi
-    all_listed
 }
 
 # PT_CAT / PT_DIR from plan.index, already NUL-separated.
