@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <qcoro/qcorosignal.h>
@@ -141,6 +142,18 @@ CleanPlan chosenPart(CleanPlan plan, const Options &options)
         const bool wanted = options.only ? options.only->contains(category.id) : category.selected;
         return wanted && !options.skip.contains(category.id);
     });
+    // A million items are worth not copying when narrowing would give the same plan back: every
+    // category chosen, each with a folder, in the order of their folders.
+    qsizetype inOrder = 0;
+    for (const CleanPlan::Target &target : plan.targets()) {
+        if (target.category > inOrder)
+            break;
+        if (target.category == inOrder)
+            ++inOrder;
+    }
+    const bool allChosen = std::ranges::all_of(plan.categories(), &CleanPlan::Category::selected);
+    if (allChosen && inOrder == plan.categories().size())
+        return plan;
     return plan.narrowed([](const CleanPlan::Category &category) { return category.selected; });
 }
 

@@ -3,10 +3,11 @@
 
 #include <QFile>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUtf8StringView>
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <vector>
 
 namespace PlanJson {
 namespace {
@@ -75,24 +76,69 @@ private:
     QByteArray m_buffer;
 };
 
+// The items of a report, found by path without a copy of each path: an open-addressing table
+// of item indices keyed by a hash of the whole path, whichever folder it was split at.
+class ItemIndex {
+public:
+    explicit ItemIndex(const CleanPlan &plan) : m_plan(plan)
+    {
+        qsizetype size = 16;
+        while (size < plan.items().size() * 2)
+            size *= 2;
+        m_slots.assign(size_t(size), 0);
+        for (qsizetype i = 0; i < plan.items().size(); ++i) {
+            const CleanPlan::Item &item = plan.items().at(i);
+            size_t slot =
+                slotHash(feed(feed(feed(seed, plan.targetOf(item).path), "/"), plan.name(item))) &
+                (m_slots.size() - 1);
+            while (m_slots[slot])
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = quint32(i + 1);
+        }
+    }
+
+    bool contains(QByteArrayView path) const
+    {
+        for (size_t slot = slotHash(feed(seed, path)) & (m_slots.size() - 1); m_slots[slot];
+             slot = (slot + 1) & (m_slots.size() - 1)) {
+            const CleanPlan::Item &item = m_plan.items().at(m_slots[slot] - 1);
+            const QByteArrayView folder = m_plan.targetOf(item).path;
+            const QByteArrayView name = m_plan.name(item);
+            if (path.size() == folder.size() + 1 + name.size() && path.startsWith(folder) &&
+                path.at(folder.size()) == '/' && path.endsWith(name))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // FNV-1a, fed piece by piece: a path hashes the same however it was split.
+    static quint64 feed(quint64 h, QByteArrayView bytes)
+    {
+        for (const char c : bytes)
+            h = (h ^ uchar(c)) * 1099511628211ull;
+        return h;
+    }
+    static size_t slotHash(quint64 h) { return size_t(h ^ (h >> 29)); }
+    static constexpr quint64 seed = 14695981039346656037ull;
+
+    const CleanPlan &m_plan;
+    std::vector<quint32> m_slots;
+};
+
 // What a clean did with each item it was asked to remove.
 struct Outcomes {
-    QSet<QByteArray> removed;
+    explicit Outcomes(const CleanPlan &report) : removed(report)
+    {
+        for (const CleanPlan::Skipped &skipped : report.skipped())
+            this->skipped.insert(skipped.path, skipped.reason);
+        for (const CleanPlan::Category &category : report.categories())
+            freedByCategory.insert(category.id, category.bytes);
+    }
+    ItemIndex removed;
     QHash<QByteArray, QString> skipped;
     QHash<QString, qint64> freedByCategory;
 };
-
-Outcomes outcomesOf(const CleanPlan &report)
-{
-    Outcomes outcomes;
-    for (const CleanPlan::Item &item : report.items())
-        outcomes.removed.insert(report.path(item));
-    for (const CleanPlan::Skipped &skipped : report.skipped())
-        outcomes.skipped.insert(skipped.path, skipped.reason);
-    for (const CleanPlan::Category &category : report.categories())
-        outcomes.freedByCategory.insert(category.id, category.bytes);
-    return outcomes;
-}
 
 QByteArrayView typeWord(char type)
 {
@@ -108,15 +154,15 @@ QByteArrayView typeWord(char type)
     }
 }
 
-char typeLetter(const QString &word)
+char typeLetter(QByteArrayView word)
 {
-    if (word == QLatin1String("directory"))
+    if (word == "directory")
         return 'd';
-    if (word == QLatin1String("file"))
+    if (word == "file")
         return 'f';
-    if (word == QLatin1String("link"))
+    if (word == "link")
         return 'l';
-    if (word == QLatin1String("other"))
+    if (word == "other")
         return 'o';
     return 0;
 }
@@ -126,7 +172,12 @@ void writeItem(Writer &out, const CleanPlan &plan, const CleanPlan::Item &item,
 {
     const QByteArray path = plan.path(item);
     out.raw("{").path(path).raw(", ");
-    out.key("name").string(QString::fromUtf8(plan.name(item))).raw(", ");
+    // Bytes that are valid UTF-8 go out as they are; others as QString would show them.
+    const QByteArrayView name = plan.name(item);
+    if (QUtf8StringView(name).isValidUtf8())
+        out.key("name").string(name).raw(", ");
+    else
+        out.key("name").string(QString::fromUtf8(name)).raw(", ");
     out.key("bytes").number(item.bytes).raw(", ");
     out.key("files").number(item.files).raw(", ");
     out.key("type").string(typeWord(item.type));
@@ -175,18 +226,672 @@ void writeCategories(Writer &out, const CleanPlan &plan, const Outcomes *outcome
     out.raw("],\n");
 }
 
-QByteArray pathOf(const QJsonObject &object)
-{
-    const QJsonValue bytes = object.value(QLatin1String("pathBytes"));
-    if (bytes.isString())
-        return QByteArray::fromBase64(bytes.toString().toLatin1());
-    return object.value(QLatin1String("path")).toString().toUtf8();
-}
-
 std::unexpected<QString> invalid(const QString &what)
 {
     return std::unexpected(QStringLiteral("The plan is not a Quenvale preview: ") + what);
 }
+
+// Pulls the tokens of a JSON document from a device read block by block, checking the grammar
+// on the way; strings come out as UTF-8. Only the containers still open are remembered, so a
+// document of any length costs one block. Errors carry the words QJsonDocument uses.
+class JsonPull {
+public:
+    enum class Token {
+        ObjectStart,
+        ObjectEnd,
+        ArrayStart,
+        ArrayEnd,
+        Key,
+        String,
+        Number,
+        Bool,
+        Null,
+        End,
+        Error
+    };
+
+    JsonPull(QIODevice &device, qsizetype blockSize)
+        : m_device(device), m_block(std::max<qsizetype>(blockSize, 1), Qt::Uninitialized)
+    {
+    }
+
+    Token next()
+    {
+        if (m_failed)
+            return Token::Error;
+        switch (m_state) {
+        case State::Start: {
+            skipSpace();
+            // A byte order mark is allowed before the document.
+            if (peek() == 0xef) {
+                get();
+                if (get() != 0xbb || get() != 0xbf)
+                    return fail("illegal value");
+                skipSpace();
+            }
+            const int c = get();
+            if (c != '{' && c != '[')
+                return fail("illegal value");
+            return open(char(c));
+        }
+        case State::ObjectFirst:
+        case State::ObjectNext: {
+            skipSpace();
+            const int c = get();
+            if (c == '}' && m_state == State::ObjectFirst)
+                return close();
+            if (c == '"')
+                return key();
+            if ((c == '}' || c == ']') && m_state == State::ObjectNext)
+                return fail("object is missing after a comma");
+            return fail("unterminated object");
+        }
+        case State::ArrayFirst:
+            skipSpace();
+            if (peek() == ']') {
+                get();
+                return close();
+            }
+            return value();
+        case State::Value:
+            return value();
+        case State::AfterValue: {
+            skipSpace();
+            const int c = get();
+            if (m_stack.empty())
+                return c < 0 ? Token::End : fail("garbage at the end of the document");
+            if (m_stack.back() == '{') {
+                if (c == ',') {
+                    m_state = State::ObjectNext;
+                    return next();
+                }
+                return c == '}' ? close() : fail("unterminated object");
+            }
+            if (c == ',') {
+                m_state = State::Value;
+                return value();
+            }
+            if (c == ']')
+                return close();
+            return fail(c < 0 || c == '}' || c == ':' ? "unterminated array"
+                                                      : "missing value separator");
+        }
+        }
+        return Token::Error;
+    }
+
+    // The text of the last Key or String.
+    const QByteArray &text() const { return m_text; }
+    double number() const { return m_number; }
+    bool boolean() const { return m_boolean; }
+    const QString &error() const { return m_error; }
+
+    // Reads past the rest of a value whose first token was given.
+    bool skip(Token first)
+    {
+        if (first == Token::Error)
+            return false;
+        if (first != Token::ObjectStart && first != Token::ArrayStart)
+            return true;
+        const size_t depth = m_stack.size() - 1;
+        while (m_stack.size() > depth) {
+            if (next() == Token::Error)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    enum class State { Start, ObjectFirst, ObjectNext, ArrayFirst, Value, AfterValue };
+    static constexpr qsizetype maxDepth = 1024;
+
+    int peek()
+    {
+        if (m_position == m_end && !refill())
+            return -1;
+        return static_cast<unsigned char>(m_block.at(m_position));
+    }
+    int get()
+    {
+        const int c = peek();
+        if (c >= 0)
+            ++m_position;
+        return c;
+    }
+    bool refill()
+    {
+        if (m_atEnd)
+            return false;
+        const qint64 read = m_device.read(m_block.data(), m_block.size());
+        m_position = 0;
+        m_end = std::max<qint64>(read, 0);
+        m_atEnd = m_end == 0;
+        return !m_atEnd;
+    }
+    void skipSpace()
+    {
+        for (int c = peek(); c == ' ' || c == '\t' || c == '\n' || c == '\r'; c = peek())
+            ++m_position;
+    }
+
+    Token fail(const char *why)
+    {
+        if (!m_failed)
+            m_error = QString::fromLatin1(why);
+        m_failed = true;
+        return Token::Error;
+    }
+    bool failed(const char *why)
+    {
+        fail(why);
+        return false;
+    }
+    Token open(char bracket)
+    {
+        if (qsizetype(m_stack.size()) >= maxDepth)
+            return fail("too deeply nested document");
+        m_stack.push_back(bracket);
+        m_state = bracket == '{' ? State::ObjectFirst : State::ArrayFirst;
+        return bracket == '{' ? Token::ObjectStart : Token::ArrayStart;
+    }
+    Token close()
+    {
+        const char bracket = m_stack.back();
+        m_stack.pop_back();
+        m_state = State::AfterValue;
+        return bracket == '{' ? Token::ObjectEnd : Token::ArrayEnd;
+    }
+    Token key()
+    {
+        if (!string())
+            return Token::Error;
+        skipSpace();
+        const int c = get();
+        if (c != ':')
+            return fail(c < 0 ? "unterminated object" : "missing name separator");
+        m_state = State::Value;
+        return Token::Key;
+    }
+    Token value()
+    {
+        skipSpace();
+        const int c = peek();
+        if (c < 0)
+            return fail(m_stack.back() == '{' ? "unterminated object" : "unterminated array");
+        if (c == '{' || c == '[') {
+            get();
+            return open(char(c));
+        }
+        m_state = State::AfterValue;
+        switch (c) {
+        case '"':
+            get();
+            return string() ? Token::String : Token::Error;
+        case 't':
+            m_boolean = true;
+            return literal("true") ? Token::Bool : fail("illegal value");
+        case 'f':
+            m_boolean = false;
+            return literal("false") ? Token::Bool : fail("illegal value");
+        case 'n':
+            return literal("null") ? Token::Null : fail("illegal value");
+        case ']':
+        case '}':
+            return fail("object is missing after a comma");
+        case ',':
+            return fail("illegal value");
+        default:
+            return scanNumber();
+        }
+    }
+    bool literal(const char *word)
+    {
+        for (; *word; ++word) {
+            if (get() != *word)
+                return false;
+        }
+        return true;
+    }
+    Token scanNumber()
+    {
+        char digits[64];
+        qsizetype length = 0;
+        bool tooLong = false;
+        auto take = [&] {
+            const int c = get();
+            if (length < qsizetype(sizeof digits))
+                digits[length++] = char(c);
+            else
+                tooLong = true;
+        };
+        auto isDigit = [](int c) { return c >= '0' && c <= '9'; };
+        if (peek() == '-')
+            take();
+        if (peek() == '0')
+            take();
+        else
+            while (isDigit(peek()))
+                take();
+        if (peek() == '.') {
+            take();
+            while (isDigit(peek()))
+                take();
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            take();
+            if (peek() == '+' || peek() == '-')
+                take();
+            while (isDigit(peek()))
+                take();
+        }
+        if (peek() < 0)
+            return fail("invalid termination by number");
+        if (tooLong) {
+            // Beyond what a double holds anyway: let the library round the text it keeps.
+            QByteArray text(digits, length);
+            bool ok = false;
+            m_number = text.toDouble(&ok);
+            return ok ? Token::Number : fail("illegal number");
+        }
+        const auto [end, status] = std::from_chars(digits, digits + length, m_number);
+        if (status != std::errc() || end != digits + length || length == 0)
+            return fail("illegal number");
+        return Token::Number;
+    }
+
+    // Reads a string's text after its opening quote into m_text, as UTF-8.
+    bool string()
+    {
+        m_text.clear();
+        char32_t high = 0; // a high surrogate waiting for its low half
+        auto put = [&](char32_t code) {
+            if (high) {
+                if (code >= 0xdc00 && code <= 0xdfff) {
+                    code = 0x10000 + ((high - 0xd800) << 10) + (code - 0xdc00);
+                    high = 0;
+                } else {
+                    m_text += '?'; // a half pair is no character: QString gives '?' too
+                    high = 0;
+                }
+            }
+            if (code >= 0xd800 && code <= 0xdbff) {
+                high = code;
+                return;
+            }
+            if (code >= 0xdc00 && code <= 0xdfff) {
+                m_text += '?';
+                return;
+            }
+            appendUtf8(m_text, code);
+        };
+        for (;;) {
+            int c = get();
+            if (c < 0)
+                return failed("unterminated string");
+            if (c == '"')
+                break;
+            if (c == '\\') {
+                c = get();
+                switch (c) {
+                case -1:
+                    return failed("unterminated string");
+                case 'b':
+                    put('\b');
+                    continue;
+                case 'f':
+                    put('\f');
+                    continue;
+                case 'n':
+                    put('\n');
+                    continue;
+                case 'r':
+                    put('\r');
+                    continue;
+                case 't':
+                    put('\t');
+                    continue;
+                case 'u': {
+                    char32_t code = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const int h = hexValue(get());
+                        if (h < 0)
+                            return failed("invalid escape sequence");
+                        code = code * 16 + char32_t(h);
+                    }
+                    put(code);
+                    continue;
+                }
+                default:
+                    // Any other escaped character stands for itself ("\/" among them).
+                    break;
+                }
+            }
+            if (c < 0x80) {
+                put(char32_t(c));
+                continue;
+            }
+            const std::optional<char32_t> code = utf8Sequence(c);
+            if (!code)
+                return failed("invalid UTF8 string");
+            put(*code);
+        }
+        if (high)
+            m_text += '?';
+        return true;
+    }
+
+    // The character whose UTF-8 sequence starts with lead; nothing if the sequence is not valid
+    // (overlong, a surrogate, beyond U+10FFFF, cut short).
+    std::optional<char32_t> utf8Sequence(int lead)
+    {
+        int more;
+        char32_t code, least;
+        if ((lead & 0xe0) == 0xc0) {
+            more = 1, code = lead & 0x1f, least = 0x80;
+        } else if ((lead & 0xf0) == 0xe0) {
+            more = 2, code = lead & 0x0f, least = 0x800;
+        } else if ((lead & 0xf8) == 0xf0) {
+            more = 3, code = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        for (; more > 0; --more) {
+            const int c = peek();
+            if (c < 0 || (c & 0xc0) != 0x80)
+                return std::nullopt;
+            get();
+            code = (code << 6) | char32_t(c & 0x3f);
+        }
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return std::nullopt;
+        return code;
+    }
+
+    static int hexValue(int c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+    static void appendUtf8(QByteArray &out, char32_t code)
+    {
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xc0 | (code >> 6));
+            out += char(0x80 | (code & 0x3f));
+        } else if (code < 0x10000) {
+            out += char(0xe0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3f));
+            out += char(0x80 | (code & 0x3f));
+        } else {
+            out += char(0xf0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3f));
+            out += char(0x80 | ((code >> 6) & 0x3f));
+            out += char(0x80 | (code & 0x3f));
+        }
+    }
+
+    QIODevice &m_device;
+    QByteArray m_block;
+    qsizetype m_position = 0, m_end = 0;
+    bool m_atEnd = false;
+    std::vector<char> m_stack;
+    State m_state = State::Start;
+    QByteArray m_text;
+    double m_number = 0;
+    bool m_boolean = false;
+    bool m_failed = false;
+    QString m_error;
+};
+
+// Builds a plan from a preview's JSON as the tokens arrive. A category's items are added as
+// they come when its id and folders came first (as this program writes them); otherwise they
+// wait, in a compact list, for the end of the category. The first wrong category or item is
+// remembered and the rest only read through: a broken document and a missing schema take
+// precedence, wherever in the file they are.
+class PlanReader {
+public:
+    explicit PlanReader(JsonPull &json) : m_json(json) {}
+
+    std::expected<CleanPlan, QString> read()
+    {
+        using Token = JsonPull::Token;
+        Token token = m_json.next();
+        if (token == Token::ObjectStart) {
+            while ((token = m_json.next()) == Token::Key) {
+                const QByteArray key = m_json.text();
+                token = m_json.next();
+                if (key == "schema") {
+                    m_schemaOne = token == Token::Number && m_json.number() == 1;
+                    m_json.skip(token);
+                } else if (key == "categories" && token == Token::ArrayStart) {
+                    readCategories();
+                } else {
+                    m_json.skip(token);
+                }
+            }
+        } else {
+            m_json.skip(token);
+        }
+        while (token != Token::End && token != Token::Error)
+            token = m_json.next();
+        if (token == Token::Error)
+            return invalid(m_json.error());
+        if (!m_schemaOne)
+            return invalid(QStringLiteral("no \"schema\": 1"));
+        if (!m_wrong.isEmpty())
+            return invalid(m_wrong);
+        m_plan.select([&](const CleanPlan::Category &c) { return m_chosen.value(c.id); });
+        return std::move(m_plan);
+    }
+
+private:
+    using Token = JsonPull::Token;
+
+    struct Category {
+        QString id, name;
+        bool hasId = false, hasTargets = false, added = false;
+        std::optional<bool> selected;
+        QList<QByteArray> targetPaths;
+        QList<qsizetype> targets; // in the plan, once added
+    };
+    // An item read before its category's id or folders: its path lives in one shared buffer.
+    struct Waiting {
+        qint64 bytes;
+        quint32 files;
+        quint32 pathLength;
+        char type;
+    };
+    struct Item {
+        QByteArray path, pathBytes;
+        bool hasPathBytes = false;
+        char type = 0;
+        double bytes = 0, files = 0;
+    };
+
+    void wrong(const QString &why)
+    {
+        if (m_wrong.isEmpty())
+            m_wrong = why;
+    }
+    static QByteArray stringOr(Token token, const QByteArray &text)
+    {
+        return token == Token::String ? text : QByteArray();
+    }
+
+    void readCategories()
+    {
+        for (Token token; (token = m_json.next()) != Token::ArrayEnd;) {
+            if (token == Token::Error)
+                return;
+            if (token == Token::ObjectStart) {
+                readCategory();
+            } else {
+                wrong(QStringLiteral("a category without an id"));
+                m_json.skip(token);
+            }
+        }
+    }
+
+    void readCategory()
+    {
+        Category category;
+        QByteArray waitingPaths;
+        QList<Waiting> waiting;
+        Token token;
+        while ((token = m_json.next()) == Token::Key) {
+            const QByteArray key = m_json.text();
+            token = m_json.next();
+            if (key == "id") {
+                category.id = QString::fromUtf8(stringOr(token, m_json.text()));
+                category.hasId = true;
+            } else if (key == "name") {
+                category.name = QString::fromUtf8(stringOr(token, m_json.text()));
+            } else if (key == "selected") {
+                category.selected =
+                    token == Token::Bool ? std::optional(m_json.boolean()) : std::nullopt;
+            } else if (key == "targets") {
+                category.hasTargets = true;
+                category.targetPaths.clear();
+                if (token == Token::ArrayStart) {
+                    while ((token = m_json.next()) != Token::ArrayEnd && token != Token::Error) {
+                        category.targetPaths << stringOr(token, m_json.text());
+                        m_json.skip(token);
+                    }
+                }
+            } else if (key == "items" && token == Token::ArrayStart) {
+                const bool now = !category.id.isEmpty() && category.hasTargets;
+                if (now && m_wrong.isEmpty())
+                    add(category);
+                while ((token = m_json.next()) != Token::ArrayEnd && token != Token::Error) {
+                    const Item item = readItem(token);
+                    if (!m_wrong.isEmpty() || (category.hasId && category.id.isEmpty()))
+                        continue; // nothing more is built; the document is only read through
+                    if (now) {
+                        addItem(category, item);
+                        continue;
+                    }
+                    const QByteArray path = pathOf(item);
+                    waitingPaths += path;
+                    waiting.append(
+                        {qint64(item.bytes), quint32(item.files), quint32(path.size()), item.type});
+                }
+            }
+            if (token != Token::ArrayEnd)
+                m_json.skip(token);
+        }
+        if (token == Token::Error)
+            return;
+        if (category.id.isEmpty()) {
+            wrong(QStringLiteral("a category without an id"));
+            return;
+        }
+        if (!m_wrong.isEmpty())
+            return;
+        add(category);
+        qsizetype offset = 0;
+        for (const Waiting &item : std::as_const(waiting)) {
+            addItem(category, QByteArrayView(waitingPaths).sliced(offset, item.pathLength),
+                    item.type, item.bytes, item.files);
+            offset += item.pathLength;
+            if (!m_wrong.isEmpty())
+                return;
+        }
+        m_chosen.insert(category.id,
+                        category.selected ? *category.selected : category.id != CleanPlan::trashId);
+    }
+
+    // Puts the category and its folders into the plan (again, with a name that came late).
+    void add(Category &category)
+    {
+        m_plan.category(category.id, category.name);
+        if (category.added)
+            return;
+        category.added = true;
+        const qsizetype index = m_plan.category(category.id);
+        for (const QByteArray &path : std::as_const(category.targetPaths))
+            category.targets << m_plan.target(index, path);
+    }
+
+    Item readItem(Token token)
+    {
+        Item item;
+        if (token != Token::ObjectStart) {
+            m_json.skip(token);
+            return item;
+        }
+        while ((token = m_json.next()) == Token::Key) {
+            const QByteArray key = m_json.text();
+            token = m_json.next();
+            if (key == "path") {
+                item.path = stringOr(token, m_json.text());
+            } else if (key == "pathBytes") {
+                item.hasPathBytes = token == Token::String;
+                item.pathBytes = stringOr(token, m_json.text());
+            } else if (key == "type") {
+                item.type = token == Token::String ? typeLetter(m_json.text()) : 0;
+            } else if (key == "bytes") {
+                item.bytes = token == Token::Number ? m_json.number() : 0;
+            } else if (key == "files") {
+                item.files = token == Token::Number ? m_json.number() : 0;
+            }
+            m_json.skip(token);
+        }
+        return item;
+    }
+
+    // The exact bytes when given, else the text.
+    static QByteArray pathOf(const Item &item)
+    {
+        if (!item.hasPathBytes)
+            return item.path;
+        // Base64 is ASCII; anything else is read as QString::toLatin1 would.
+        const bool ascii = std::all_of(item.pathBytes.begin(), item.pathBytes.end(),
+                                       [](char c) { return uchar(c) < 0x80; });
+        return QByteArray::fromBase64(ascii ? item.pathBytes
+                                            : QString::fromUtf8(item.pathBytes).toLatin1());
+    }
+
+    void addItem(const Category &category, const Item &item)
+    {
+        addItem(category, pathOf(item), item.type, qint64(item.bytes), quint32(item.files));
+    }
+
+    void addItem(const Category &category, QByteArrayView path, char type, qint64 bytes,
+                 quint32 files)
+    {
+        // The deepest folder that holds the path: the thumbnails folder lies inside the cache
+        // folder, and its items belong to it.
+        qsizetype best = -1;
+        for (const qsizetype target : category.targets) {
+            const QByteArray &folder = m_plan.targets().at(target).path;
+            if (path.size() > folder.size() && path.at(folder.size()) == '/' &&
+                path.startsWith(folder) &&
+                (best < 0 || folder.size() > m_plan.targets().at(best).path.size()))
+                best = target;
+        }
+        if (best < 0)
+            return wrong(QStringLiteral("%1 lies in none of the folders of \"%2\"")
+                             .arg(QString::fromUtf8(path), category.id));
+        // The cleaner checks that each item is still what it was; without its type that check
+        // has nothing to go on.
+        if (type == 0)
+            return wrong(QStringLiteral("%1 has no \"type\"").arg(QString::fromUtf8(path)));
+        m_plan.addItem(best, type, bytes, files,
+                       path.sliced(m_plan.targets().at(best).path.size() + 1));
+    }
+
+    JsonPull &m_json;
+    CleanPlan m_plan;
+    QHash<QString, bool> m_chosen;
+    bool m_schemaOne = false;
+    QString m_wrong;
+};
 
 } // namespace
 
@@ -194,14 +899,15 @@ void write(FILE *stream, const CleanResult &result, bool dryRun, const CleanPlan
 {
     Writer out(stream);
     const CleanPlan &plan = given ? *given : result.plan;
-    const Outcomes outcomes = given ? outcomesOf(result.plan) : Outcomes();
+    const std::optional<Outcomes> outcomes =
+        given ? std::optional<Outcomes>(std::in_place, result.plan) : std::nullopt;
     out.raw("{\n").key("schema").number(1).raw(",\n");
     out.key("dryRun").boolean(dryRun).raw(",\n");
     out.key("totalBytes").number(result.plan.totalBytes()).raw(",\n");
     out.key("itemCount").number(result.plan.items().size()).raw(",\n");
     if (result.cancelled)
         out.key("cancelled").boolean(true).raw(",\n");
-    writeCategories(out, plan, given ? &outcomes : nullptr);
+    writeCategories(out, plan, outcomes ? &*outcomes : nullptr);
     out.key("skipped").raw("[");
     for (qsizetype i = 0; i < result.plan.skipped().size(); ++i) {
         const CleanPlan::Skipped &skipped = result.plan.skipped().at(i);
@@ -214,60 +920,14 @@ void write(FILE *stream, const CleanResult &result, bool dryRun, const CleanPlan
     out.key("output").string(result.output).raw("\n}\n");
 }
 
-std::expected<CleanPlan, QString> read(const QString &fileName)
+std::expected<CleanPlan, QString> read(const QString &fileName, qsizetype blockSize)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return std::unexpected(
             QStringLiteral("Cannot read the plan %1: %2").arg(fileName, file.errorString()));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return invalid(error.errorString());
-    const QJsonObject root = document.object();
-    if (root.value(QLatin1String("schema")).toInt() != 1)
-        return invalid(QStringLiteral("no \"schema\": 1"));
-
-    CleanPlan plan;
-    QHash<QString, bool> chosen;
-    for (const QJsonValue &categoryValue : root.value(QLatin1String("categories")).toArray()) {
-        const QJsonObject category = categoryValue.toObject();
-        const QString id = category.value(QLatin1String("id")).toString();
-        if (id.isEmpty())
-            return invalid(QStringLiteral("a category without an id"));
-        const qsizetype index = plan.category(id, category.value(QLatin1String("name")).toString());
-        QList<qsizetype> targets;
-        for (const QJsonValue &target : category.value(QLatin1String("targets")).toArray())
-            targets << plan.target(index, target.toString().toUtf8());
-        for (const QJsonValue &itemValue : category.value(QLatin1String("items")).toArray()) {
-            const QJsonObject item = itemValue.toObject();
-            const QByteArray path = pathOf(item);
-            // The deepest target that holds the path: the thumbnails folder lies inside the
-            // cache folder, and its items belong to it.
-            qsizetype best = -1;
-            for (const qsizetype target : std::as_const(targets)) {
-                const QByteArray &folder = plan.targets().at(target).path;
-                if (path.startsWith(folder + '/') &&
-                    (best < 0 || folder.size() > plan.targets().at(best).path.size()))
-                    best = target;
-            }
-            if (best < 0)
-                return invalid(QStringLiteral("%1 lies in none of the folders of \"%2\"")
-                                   .arg(QString::fromUtf8(path), id));
-            // The cleaner checks that each item is still what it was; without its type that
-            // check has nothing to go on.
-            const char type = typeLetter(item.value(QLatin1String("type")).toString());
-            if (type == 0)
-                return invalid(QStringLiteral("%1 has no \"type\"").arg(QString::fromUtf8(path)));
-            plan.addItem(best, type, qint64(item.value(QLatin1String("bytes")).toDouble()),
-                         quint32(item.value(QLatin1String("files")).toDouble()),
-                         path.mid(plan.targets().at(best).path.size() + 1));
-        }
-        const QJsonValue selected = category.value(QLatin1String("selected"));
-        chosen.insert(id, selected.isBool() ? selected.toBool() : id != CleanPlan::trashId);
-    }
-    plan.select([&](const CleanPlan::Category &c) { return chosen.value(c.id); });
-    return plan;
+    JsonPull json(file, blockSize);
+    return PlanReader(json).read();
 }
 
 } // namespace PlanJson

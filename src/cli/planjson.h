@@ -18,7 +18,8 @@ namespace PlanJson {
 // exact bytes in base64 ("pathBytes"), so a plan read back names the same files.
 void write(FILE *stream, const CleanResult &result, bool dryRun, const CleanPlan *given = nullptr);
 
-// Reads a preview's JSON (possibly edited: categories or items taken out) as a plan.
-std::expected<CleanPlan, QString> read(const QString &file);
+// Reads a preview's JSON (possibly edited: categories or items taken out) as a plan. The file
+// is read blockSize bytes at a time and never held whole.
+std::expected<CleanPlan, QString> read(const QString &file, qsizetype blockSize = 1 << 16);
 
 } // namespace PlanJson
