@@ -14,6 +14,9 @@ Rectangle {
     color: Theme.windowBackground
 
     readonly property int contentMaximumWidth: 760
+    // The header's shadows come with the first screen after "Initializing...", which the window
+    // holds for its first frame: under a software renderer they cost that frame the most.
+    property bool decorated: false
 
     // Return and Enter press the focused button, as Space does; anything else that wants them
     // (a text field's own action) has taken them before they reach this far.
@@ -22,20 +25,15 @@ Rectangle {
 
     // The tools' shortcuts (Ctrl stands for the Command key on macOS).
     readonly property bool showsTabs: root.model.screen === RootGate.Tabs && gate.item !== null
-    Shortcut {
-        sequences: ["Ctrl+1"]
-        enabled: root.showsTabs
-        onActivated: root.model.selectedTab = 0
-    }
-    Shortcut {
-        sequences: ["Ctrl+2"]
-        enabled: root.showsTabs
-        onActivated: root.model.selectedTab = 1
-    }
-    Shortcut {
-        sequences: ["Ctrl+3"]
-        enabled: root.showsTabs
-        onActivated: root.model.selectedTab = 2
+    // Ctrl+1 and on: one for each tab.
+    Instantiator {
+        model: root.model.screenNames.length
+        delegate: Shortcut {
+            required property int index
+            sequences: ["Ctrl+" + (index + 1)]
+            enabled: root.showsTabs
+            onActivated: root.model.selectedTab = index
+        }
     }
     Shortcut {
         sequences: [StandardKey.Find]
@@ -68,6 +66,7 @@ Rectangle {
             Layout.rightMargin: 20
             Layout.topMargin: 20
             updaterService: root.updaterService
+            shadowsShown: root.decorated
         }
 
         Loader {
@@ -78,15 +77,40 @@ Rectangle {
             Layout.maximumWidth: root.contentMaximumWidth
             Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
-            sourceComponent: {
+            // The file and the properties of each screen; a screen's types are loaded the first
+            // time it is shown, so the first frame waits only for "Initializing...".
+            readonly property var shownScreen: {
                 switch (root.model.screen) {
-                case RootGate.Initializing: return initializing
-                case RootGate.Onboarding: return onboarding
-                case RootGate.Loading: return loading
-                case RootGate.SignIn: return signIn
-                default: return tabs
+                case RootGate.Initializing:
+                    return { source: "WaitingColumn.qml", properties: { label: "Initializing..." } }
+                case RootGate.Onboarding:
+                    return {
+                        source: "OnboardingView.qml",
+                        properties: {
+                            objectName: "onboardingView",
+                            moleService: root.model.moleService,
+                            supabaseService: root.model.supabaseService,
+                            contentModel: root.model
+                        }
+                    }
+                case RootGate.Loading:
+                    return { source: "WaitingColumn.qml", properties: { label: "Loading..." } }
+                case RootGate.SignIn:
+                    return {
+                        source: "AuthenticationView.qml",
+                        properties: { supabaseService: root.model.supabaseService }
+                    }
+                default:
+                    return { source: "TabsView.qml", properties: { model: root.model } }
                 }
             }
+            function show() {
+                if (root.model.screen !== RootGate.Initializing)
+                    root.decorated = true
+                setSource(shownScreen.source, shownScreen.properties)
+            }
+            onShownScreenChanged: show()
+            Component.onCompleted: show()
         }
     }
 
@@ -102,31 +126,5 @@ Rectangle {
         opacity: 0.6
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-    }
-
-    Component {
-        id: initializing
-        WaitingColumn { label: "Initializing..." }
-    }
-    Component {
-        id: onboarding
-        OnboardingView {
-            objectName: "onboardingView"
-            moleService: root.model.moleService
-            supabaseService: root.model.supabaseService
-            contentModel: root.model
-        }
-    }
-    Component {
-        id: loading
-        WaitingColumn { label: "Loading..." }
-    }
-    Component {
-        id: signIn
-        AuthenticationView { supabaseService: root.model.supabaseService }
-    }
-    Component {
-        id: tabs
-        TabsView { model: root.model }
     }
 }

@@ -27,13 +27,27 @@ Item {
     implicitWidth: body.childrenRect.width + 2 * body.childrenRect.x
     implicitHeight: body.childrenRect.height + 2 * body.childrenRect.y
 
+    // Whether the shadows are drawn. Their effects are costly to set up the first time under a
+    // software renderer, so a window may leave them out of its first frame. Once shown they stay;
+    // their file (and the effects module it imports) is loaded only then.
+    property bool shadowsShown: true
+
     // The glass is see-through, so the shadows are kept outside its outline; otherwise the
     // white rim shadow would fog the whole bar.
-    DecorationShadows {
-        shadows: [root.firstShadow, root.secondShadow]
-        cornerRadius: root.cornerRadius
-        knockout: true
+    Loader {
+        id: shadows
+        anchors.fill: parent
+        function build() {
+            if (root.shadowsShown && !shadows.item)
+                shadows.setSource("DecorationShadows.qml", {
+                    shadows: [root.firstShadow, root.secondShadow],
+                    cornerRadius: root.cornerRadius,
+                    knockout: true
+                })
+        }
+        Component.onCompleted: build()
     }
+    onShadowsShownChanged: shadows.build()
 
     ContinuousShape {
         id: background
