@@ -1,4 +1,4 @@
-// The three tools as tabs: a centred segmented bar over the selected screen.
+// The tools as tabs: a centred segmented bar over the selected screen.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,24 +8,62 @@ Item {
     id: root
     required property ContentViewModel model
 
+    // The tabs in bar order, one entry each; the name is the model's (the one tab changes are
+    // reported with) at the same place. A screen's file is loaded the first time its tab is
+    // selected, so the window's first frame does not wait for every screen's types.
     readonly property var tabs: [
-        // The same names the tab changes are reported with.
-        { label: model.screenNames[0], symbol: "sparkles" },
-        { label: model.screenNames[1], symbol: "trash" },
-        { label: model.screenNames[2], symbol: "star" }
+        {
+            symbol: "sparkles",
+            source: "CleanView.qml",
+            properties: () => ({ objectName: "cleanView", moleService: root.model.moleService }),
+            // Previews again, unless a preview is already under way.
+            refresh: view => {
+                if (!view.viewModel.isLoading)
+                    view.viewModel.previewButtonTapped()
+            }
+        },
+        {
+            symbol: "trash",
+            source: "UninstallView.qml",
+            properties: () => ({ objectName: "uninstallView", moleService: root.model.moleService }),
+            refresh: view => view.refresh(),
+            hasSearch: true
+        },
+        {
+            symbol: "chart.pie",
+            source: "SpaceView.qml",
+            properties: () => ({ objectName: "spaceView", contentModel: root.model })
+        },
+        {
+            symbol: "star",
+            source: "AccountView.qml",
+            properties: () => ({ supabaseService: root.model.supabaseService })
+        }
     ]
 
-    // The search and refresh shortcuts: the search is the Uninstall tab's; refreshing previews on
-    // the Clean tab and lists the apps again on the Uninstall tab.
+    // The given tab's screen, built now if it has not been yet.
+    function view(tab) {
+        const page = pages.itemAt(tab)
+        if (!page)
+            return null
+        page.build()
+        return page.item
+    }
+
+    // The search and refresh shortcuts: the search belongs to the tab that has one; refreshing
+    // is the selected tab's, when it has a way to.
     function focusSearch() {
-        root.model.selectedTab = 1
-        uninstallView.focusSearch()
+        const tab = root.tabs.findIndex(entry => entry.hasSearch === true)
+        if (tab < 0)
+            return
+        root.model.selectedTab = tab
+        root.view(tab).focusSearch()
     }
     function refresh() {
-        if (root.model.selectedTab === 0 && !cleanView.viewModel.isLoading)
-            cleanView.viewModel.previewButtonTapped()
-        else if (root.model.selectedTab === 1)
-            uninstallView.refresh()
+        const tab = root.model.selectedTab
+        const entry = root.tabs[tab]
+        if (entry && entry.refresh)
+            entry.refresh(root.view(tab))
     }
 
     ColumnLayout {
@@ -55,6 +93,7 @@ Item {
                         FocusRing { target: tab; controlRadius: 6 }
                         required property var modelData
                         required property int index
+                        readonly property string label: root.model.screenNames[index]
                         readonly property bool selected: root.model.selectedTab === index
                         implicitWidth: tabRow.implicitWidth + 28
                         implicitHeight: 24
@@ -62,7 +101,7 @@ Item {
                         checkable: true
                         checked: selected
                         onClicked: root.model.selectedTab = index
-                        Accessible.name: modelData.label
+                        Accessible.name: label
                         Accessible.checkable: true
                         Accessible.checked: selected
                         Accessible.selected: selected
@@ -89,7 +128,7 @@ Item {
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: tab.modelData.label
+                                    text: tab.label
                                     font.pixelSize: Theme.bodySize
                                     font.weight: tab.selected ? Font.DemiBold : Font.Normal
                                     color: Theme.primaryText
@@ -105,17 +144,26 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: root.model.selectedTab
-            CleanView {
-                id: cleanView
-                objectName: "cleanView"
-                moleService: root.model.moleService
+            Repeater {
+                id: pages
+                model: root.tabs
+                // A tab's screen, built the first time the tab is selected and kept from then on,
+                // so it keeps its state while another tab is shown.
+                delegate: Loader {
+                    id: page
+                    required property int index
+                    readonly property bool selected: root.model.selectedTab === index
+
+                    function build() {
+                        // The entry itself, not the model's copy of it, which drops functions.
+                        const entry = root.tabs[page.index]
+                        if (!page.item)
+                            page.setSource(entry.source, entry.properties())
+                    }
+                    onSelectedChanged: if (selected) build()
+                    Component.onCompleted: if (selected) build()
+                }
             }
-            UninstallView {
-                id: uninstallView
-                objectName: "uninstallView"
-                moleService: root.model.moleService
-            }
-            AccountView { supabaseService: root.model.supabaseService }
         }
     }
 }

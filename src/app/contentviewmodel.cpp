@@ -34,7 +34,8 @@ ContentViewModel::ContentViewModel(MoleService *moleService, SupabaseService *su
 
 QStringList ContentViewModel::screenNames() const
 {
-    return {QStringLiteral("Clean"), QStringLiteral("Uninstall"), QStringLiteral("Account")};
+    return {QStringLiteral("Clean"), QStringLiteral("Uninstall"), QStringLiteral("Space"),
+            QStringLiteral("Account")};
 }
 
 void ContentViewModel::setSelectedTab(int tab)

@@ -26,6 +26,7 @@ constexpr std::array table{
     Entry{"arrow.down.circle.fill"_L1, "arrow_circle_down"_L1},
     Entry{"arrow.right"_L1, "arrow_forward"_L1},
     Entry{"arrow.right.square"_L1, "logout"_L1},
+    Entry{"chart.pie"_L1, "pie_chart"_L1},
     Entry{"checkmark"_L1, "check"_L1},
     Entry{"checkmark.circle.fill"_L1, "check_circle"_L1},
     Entry{"chevron.down"_L1, "expand_more"_L1},

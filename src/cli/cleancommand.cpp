@@ -7,6 +7,7 @@
 #include "moleerror.h"
 #include "moleservice.h"
 #include "planjson.h"
+#include "spacecommand.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,8 @@ Commands:
                uninstall the apps with these ids (from "apps"): each app and its
                associated files go to the Trash (Flatpaks and snaps through their
                own tools); asks first unless --yes
+  space [PATH] where the disk space of PATH (default: the home folder) goes: the
+               total, then the largest files (--top N, default 20)
 
 Options:
   --json          print the result as JSON on standard output; a failure prints
@@ -226,6 +229,8 @@ QCoro::Task<int> run(QStringList arguments)
             continue;
         if (argument == QLatin1String("apps") || argument == QLatin1String("uninstall"))
             co_return co_await AppsCommand::run(arguments);
+        if (argument == QLatin1String("space"))
+            co_return SpaceCommand::run(arguments);
         break;
     }
     const std::expected<Options, QString> parsed = parseOptions(arguments);

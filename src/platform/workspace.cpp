@@ -2,6 +2,8 @@
 #include "workspace.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
 #include <utility>
 
 namespace Workspace {
@@ -26,6 +28,18 @@ bool openUrl(const QUrl &url)
 UrlOpener setUrlOpener(UrlOpener opener)
 {
     return std::exchange(currentOpener(), std::move(opener));
+}
+
+bool reveal(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_MACOS
+    if (!currentOpener())
+        return QProcess::startDetached(QStringLiteral("/usr/bin/open"),
+                                       {QStringLiteral("-R"), path});
+#endif
+    return openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
 } // namespace Workspace

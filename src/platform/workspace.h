@@ -1,6 +1,7 @@
 // The workspace: hands URLs to the system's default handler (browser, mail program, settings).
 #pragma once
 
+#include <QString>
 #include <QUrl>
 #include <functional>
 
@@ -17,5 +18,10 @@ bool openUrl(const QUrl &url);
 // Lets tests record URLs instead of opening them; nullptr restores the system's handler. Gives
 // back the opener it replaces, so a test can put it back afterwards.
 UrlOpener setUrlOpener(UrlOpener opener);
+
+// Shows the entry at path in the file manager: selected in Finder on macOS (open -R); elsewhere,
+// where file managers share no way to select an entry, its folder opened through openUrl. While a
+// test's opener is set it gets the folder's URL on every platform, so no test starts Finder.
+bool reveal(const QString &path);
 
 } // namespace Workspace

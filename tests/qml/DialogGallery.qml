@@ -37,7 +37,7 @@ Item {
 
         function test_dialogs() {
             view.model.pinScreen(RootGate.Tabs)
-            view.model.selectedTab = 2
+            view.model.selectedTab = 3
             Sandbox.recordLegalLinks()
 
             const menuButton = findChild(view, "menuButton")

@@ -54,7 +54,7 @@ Item {
                 view.model.pinScreen(RootGate.SignIn)
                 shot(view, "signin", size)
                 view.model.pinScreen(RootGate.Tabs)
-                for (const [tab, name] of [[0, "clean"], [1, "uninstall"], [2, "account"]]) {
+                for (const [tab, name] of [[0, "clean"], [1, "uninstall"], [2, "space"], [3, "account"]]) {
                     view.model.selectedTab = tab
                     if (tab === 1)
                         tryVerify(() => findChild(view, "appRow-Krita") !== null, 10000)

@@ -37,7 +37,7 @@ Item {
                 shot(name)
             }
             view.model.pinScreen(RootGate.Tabs)
-            const tabs = ["clean", "uninstall", "account"]
+            const tabs = ["clean", "uninstall", "space", "account"]
             for (let tab = 0; tab < tabs.length; ++tab) {
                 view.model.selectedTab = tab
                 shot("tabs-" + tabs[tab])

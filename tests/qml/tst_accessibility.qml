@@ -282,8 +282,8 @@ while :; do sleep 0.02; done
             const field = Accessible.EditableText
             const link = Accessible.Link
             const tab = Accessible.PageTab
-            const accountTab = Sandbox.makeContentViewModel().screenNames[2]
-            const tabs = [[tab, "Clean"], [tab, "Uninstall"], [tab, accountTab]]
+            const accountTab = Sandbox.makeContentViewModel().screenNames[3]
+            const tabs = [[tab, "Clean"], [tab, "Uninstall"], [tab, "Space"], [tab, accountTab]]
             const notice = [[link, "privacy policy"], [link, "terms of use"]]
             return [
                 { tag: "window initializing", open: () => openWindow(RootGate.Initializing),
@@ -301,7 +301,7 @@ while :; do sleep 0.02; done
                                       [Accessible.CheckBox, "Alpha"], [button, "Refresh"],
                                       [button, "Uninstall Selected (0)"]]),
                   absent: [[button, "Clean Now"]] },
-                { tag: "window account tab", open: () => openWindow(RootGate.Tabs, 2),
+                { tag: "window account tab", open: () => openWindow(RootGate.Tabs, 3),
                   found: tabs.concat([[heading, "Need Help?"], [button, "Rate us"]]),
                   absent: [[button, "Sign Out"]] },
 

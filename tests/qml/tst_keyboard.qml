@@ -98,13 +98,13 @@ Item {
         function test_tabOrder_data() {
             return [
                 { tag: "clean tab", tab: 0,
-                  order: ["Menu", "Clean", "Uninstall", "Account", "Preview Clean (Dry Run)",
+                  order: ["Menu", "Clean", "Uninstall", "Space", "Account", "Preview Clean (Dry Run)",
                           "Clean Now", "Menu"] },
                 { tag: "uninstall tab", tab: 1,
-                  order: ["Menu", "Clean", "Uninstall", "Account", "Search apps...",
+                  order: ["Menu", "Clean", "Uninstall", "Space", "Account", "Search apps...",
                           "Applications", "Refresh", "Menu"] },
-                { tag: "account tab", tab: 2,
-                  order: ["Menu", "Clean", "Uninstall", "Account", "support@quenvale.example",
+                { tag: "account tab", tab: 3,
+                  order: ["Menu", "Clean", "Uninstall", "Space", "Account", "support@quenvale.example",
                           "Rate us", "Share anonymous usage data", "Menu"] }
             ]
         }
@@ -185,6 +185,8 @@ Item {
             compare(view.model.selectedTab, 1)
             keyClick(Qt.Key_3, Qt.ControlModifier)
             compare(view.model.selectedTab, 2)
+            keyClick(Qt.Key_4, Qt.ControlModifier)
+            compare(view.model.selectedTab, 3)
             keyClick(Qt.Key_1, Qt.ControlModifier)
             compare(view.model.selectedTab, 0)
             // The search is the Uninstall tab's: Ctrl+F goes there and puts the keyboard in it.

@@ -99,7 +99,7 @@ Item {
             tryVerify(() => Sandbox.setting("authStep") === "enterEmail", 10000)
             compare(Sandbox.setting("authEmail"), "")
 
-            view.model.selectedTab = 2
+            view.model.selectedTab = 3
             tryCompare(part(view, "accountEmail"), "text", email)
             mouseClick(part(view, "signOutButton"))
             tryCompare(view.model, "screen", RootGate.SignIn, 10000)

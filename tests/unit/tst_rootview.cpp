@@ -142,10 +142,11 @@ void tst_rootview::tabChangesAreReported()
 {
     std::unique_ptr<ContentViewModel> model(makeModel());
     QCOMPARE(model->selectedTab(), 0);
-    for (int tab : {1, 2, 2, 0})
+    for (int tab : {1, 2, 3, 3, 4, 0})
         model->setSelectedTab(tab);
     const QStringList expected = {
         "📊 Telemetry: screen.viewed - [\"screen\": \"Uninstall\"]",
+        "📊 Telemetry: screen.viewed - [\"screen\": \"Space\"]",
         "📊 Telemetry: screen.viewed - [\"screen\": \"Account\"]",
         "📊 Telemetry: screen.viewed - [\"screen\": \"Clean\"]",
     };
