@@ -25,6 +25,20 @@ Window {
         model: ContentViewModel {}
     }
 
-    // About, the update checker's windows and links nothing opened, over the content.
-    DialogLayer {}
+    // About, the update checker's windows and links nothing opened, over the content. None is
+    // needed before the window is on screen, so they are built just after its first frame.
+    Loader {
+        id: dialogs
+        anchors.fill: parent
+        active: false
+        sourceComponent: DialogLayer {}
+    }
+    Connections {
+        id: firstFrame
+        target: root
+        function onFrameSwapped() {
+            dialogs.active = true
+            firstFrame.enabled = false
+        }
+    }
 }

@@ -25,9 +25,15 @@ Item {
         offsetY: 2
     }
 
-    DecorationShadows {
-        shadows: [root.firstShadow, root.secondShadow]
-        cornerRadius: root.cornerRadius
+    // The shadows' file, and the effects module it imports, load the first time the menu shows:
+    // a window's menus are built with it, and its first frame need not wait for them.
+    Loader {
+        anchors.fill: parent
+        active: root.visible
+        Component.onCompleted: setSource("DecorationShadows.qml", {
+            shadows: Qt.binding(() => [root.firstShadow, root.secondShadow]),
+            cornerRadius: Qt.binding(() => root.cornerRadius)
+        })
     }
 
     ContinuousShape {

@@ -27,9 +27,10 @@ Item {
     implicitWidth: body.childrenRect.width + 2 * body.childrenRect.x
     implicitHeight: body.childrenRect.height + 2 * body.childrenRect.y
 
-    // Whether the shadows are drawn. Their effects are costly to set up the first time under a
-    // software renderer, so a window may leave them out of its first frame. Once shown they stay;
-    // their file (and the effects module it imports) is loaded only then.
+    // Whether the shadows and the multisampled edges are drawn. Both are costly to set up the
+    // first time under a software renderer, so a window may leave them out of its first frame.
+    // Once shown they stay; the shadows' file (and the effects module it imports) is loaded only
+    // then.
     property bool shadowsShown: true
 
     // The glass is see-through, so the shadows are kept outside its outline; otherwise the
@@ -52,6 +53,7 @@ Item {
     ContinuousShape {
         id: background
         anchors.fill: parent
+        layer.samples: root.shadowsShown ? 4 : 0
         cornerRadius: root.cornerRadius
 
         FillPath {
@@ -79,6 +81,7 @@ Item {
     ContinuousShape {
         id: border
         anchors.fill: parent
+        layer.samples: root.shadowsShown ? 4 : 0
         cornerRadius: root.cornerRadius
         borderWidth: root.borderWidth
 
