@@ -17,36 +17,6 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -60,7 +30,7 @@ int main(int argc, char *argv[])
     CleanViewModel model;
     model.setMoleService(&service);
 
-    StallMeter meter;
+    BenchSupport::StallMeter meter;
     QElapsedTimer wall;
     wall.start();
     meter.start();

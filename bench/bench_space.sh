@@ -108,6 +108,8 @@ for n in $SIZES; do
 
     printf '%8d files  scan %6.3f s  du %6.3f s  ratio %.2f  totals %s\n' \
         "$files" "$scan" "$du" "$(echo "$scan / $du" | bc -l)" "$verdict"
+    printf '%8s        pair for farm-bench: farm-bench --vs "du -sk %s" -- sh -c "exec %s space %s --json >/dev/null"\n' \
+        "" "$tree" "$CLI" "$tree"
     printf '%8s        peak %.1f MB, %.1f MB per million files (%.0f bytes a file)\n' "" \
         "$(echo "$peak / 1024" | bc -l)" "$(echo "$peak / 1024 * 1000000 / $files" | bc -l)" \
         "$(echo "$peak * 1024 / $files" | bc -l)"
