@@ -105,6 +105,7 @@ Item {
         function test_aCacheFolderLeadsToClean() {
             Sandbox.removeAll(".cache/spacetest")
             Sandbox.makeFile(".cache/spacetest/blob.bin", 40000)
+            Sandbox.writeCleanScript("exit 0")
             const content = Sandbox.makeContentViewModel()
             content.selectedTab = 2
             const view = scannedView(".cache/spacetest", { contentModel: content })
