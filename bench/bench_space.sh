@@ -36,6 +36,8 @@ root, total = sys.argv[1], int(sys.argv[2])
 rng = random.Random(total)
 made = 0
 pending = [(root, 0)]
+shallow = [(root, 0)]
+more = 0
 os.makedirs(root)
 small = b"x" * 3000
 big = b"y" * 65536
@@ -59,10 +61,16 @@ while pending and made < total:
         sub = os.path.join(folder, "dir%d" % j)
         os.mkdir(sub)
         pending.append((sub, depth + 1))
+        if depth + 1 < 6:
+            shallow.append((sub, depth + 1))
     if not pending and made < total:
-        sub = os.path.join(folder, "more")
+        # Out of folders before the count: grow a new branch from a shallow one, so the tree
+        # stays wide rather than one deep chain.
+        base, level = shallow[rng.randrange(len(shallow))]
+        more += 1
+        sub = os.path.join(base, "more%d" % more)
         os.mkdir(sub)
-        pending.append((sub, depth + 1))
+        pending.append((sub, level + 1))
 PY
 }
 

@@ -74,23 +74,6 @@ QString grouped(quint64 count)
     return english.toString(count);
 }
 
-QString kindWord(SpaceTree::Kind kind)
-{
-    switch (kind) {
-    case SpaceTree::Kind::Folder:
-        return QStringLiteral("folder");
-    case SpaceTree::Kind::File:
-        return QStringLiteral("file");
-    case SpaceTree::Kind::OtherFiles:
-        return QStringLiteral("other-files");
-    case SpaceTree::Kind::MountPoint:
-        return QStringLiteral("mount-point");
-    case SpaceTree::Kind::Unreadable:
-        return QStringLiteral("unreadable");
-    }
-    return {};
-}
-
 // A path for JSON: text, plus its exact bytes when they are not valid UTF-8.
 void putPath(QJsonObject &object, const QByteArray &bytes)
 {
@@ -141,7 +124,7 @@ void printJson(const SpaceTree &tree, int top)
         QJsonObject child;
         putPath(child, tree.nativePathOf(index));
         child.insert(QStringLiteral("bytes"), double(tree.node(index).bytes));
-        child.insert(QStringLiteral("kind"), kindWord(tree.node(index).kind));
+        child.insert(QStringLiteral("kind"), SpaceTree::kindName(tree.node(index).kind));
         if (tree.node(index).kind == SpaceTree::Kind::OtherFiles)
             child.insert(QStringLiteral("files"), double(tree.node(index).files));
         children.append(child);

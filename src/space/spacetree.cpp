@@ -171,3 +171,20 @@ QStringList SpaceTree::unreadable() const
     }
     return paths;
 }
+
+QString SpaceTree::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Folder:
+        return QStringLiteral("folder");
+    case Kind::File:
+        return QStringLiteral("file");
+    case Kind::OtherFiles:
+        return QStringLiteral("other-files");
+    case Kind::MountPoint:
+        return QStringLiteral("mount-point");
+    case Kind::Unreadable:
+        return QStringLiteral("unreadable");
+    }
+    return {};
+}

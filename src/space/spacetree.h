@@ -40,6 +40,10 @@ public:
         Kind kind = Kind::Folder;
     };
 
+    // The kind as scripts and the map's colours name it: "folder", "file", "other-files",
+    // "mount-point", "unreadable".
+    static QString kindName(Kind kind);
+
     Index root() const { return 0; }
     bool isEmpty() const { return m_count == 0; }
     qsizetype size() const { return qsizetype(m_count); }

@@ -136,17 +136,8 @@ bool SpaceViewModel::isInside(const QString &path, const QStringList &folders)
 QString SpaceViewModel::kindOf(const SpaceTree &tree, SpaceTree::Index index)
 {
     const SpaceTree::Node &node = tree.node(index);
-    switch (node.kind) {
-    case SpaceTree::Kind::OtherFiles:
-        return QStringLiteral("other-files");
-    case SpaceTree::Kind::MountPoint:
-        return QStringLiteral("mount-point");
-    case SpaceTree::Kind::Unreadable:
-        return QStringLiteral("unreadable");
-    case SpaceTree::Kind::Folder:
-    case SpaceTree::Kind::File:
-        break;
-    }
+    if (node.kind != SpaceTree::Kind::Folder && node.kind != SpaceTree::Kind::File)
+        return SpaceTree::kindName(node.kind);
     const QString name = QString::fromUtf8(node.name);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot > 0 ? name.mid(dot + 1).toLower() : QString();

@@ -18,7 +18,16 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #if __has_include("devserver.h")
@@ -122,6 +131,49 @@ inline void makeLink(const QString &target, const QString &link)
     QDir().mkpath(QFileInfo(link).absolutePath());
     if (!QFile::link(target, link))
         qFatal("cannot link %s", qPrintable(link));
+}
+
+// Gives the process a mount namespace of its own, where a test may mount freely and the
+// system's mounts stay as they are. Needs root, and must run before any thread starts (a test's
+// initMain). True when the namespace is there.
+inline bool enterPrivateMountNamespace()
+{
+#if defined(Q_OS_LINUX)
+    return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+#else
+    return false;
+#endif
+}
+
+// Raw file-system fixtures by byte path, for names that are not text: a file of bytes size or
+// with the given content (written, so it takes blocks), a folder, a symbolic link. A failure
+// ends the test run.
+inline void makeRawFile(const QByteArray &path, const QByteArray &content = "x")
+{
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        qFatal("cannot write %s: %s", path.constData(), strerror(errno));
+    if (::write(file, content.constData(), size_t(content.size())) != content.size())
+        qFatal("cannot write %s", path.constData());
+    ::close(file);
+}
+
+inline void makeRawFile(const QByteArray &path, qint64 bytes)
+{
+    makeRawFile(path, QByteArray(bytes, 'x'));
+}
+
+inline void makeRawFolder(const QByteArray &path, mode_t mode = 0755)
+{
+    if (::mkdir(path.constData(), mode) != 0)
+        qFatal("cannot create %s: %s", path.constData(), strerror(errno));
+}
+
+inline void makeRawLink(const QByteArray &target, const QByteArray &path)
+{
+    if (::symlink(target.constData(), path.constData()) != 0)
+        qFatal("cannot link %s", path.constData());
 }
 
 // A Linux profile whose resources are the given folder (which holds the cleaner script).

@@ -25,29 +25,6 @@ namespace {
 // Set when the process got a mount namespace of its own, where a test may mount freely.
 bool privateMounts = false;
 
-void makeRawFile(const QByteArray &path, qint64 bytes)
-{
-    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0)
-        qFatal("cannot write %s", path.constData());
-    const QByteArray content(bytes, 'x');
-    if (::write(file, content.constData(), size_t(content.size())) != bytes)
-        qFatal("cannot write %s", path.constData());
-    ::close(file);
-}
-
-void makeRawFolder(const QByteArray &path)
-{
-    if (::mkdir(path.constData(), 0755) != 0)
-        qFatal("cannot create %s: %s", path.constData(), strerror(errno));
-}
-
-void makeLink(const QByteArray &target, const QByteArray &path)
-{
-    if (::symlink(target.constData(), path.constData()) != 0)
-        qFatal("cannot link %s", path.constData());
-}
-
 // What du -sk says, in bytes.
 std::optional<qint64> duBytes(const QString &path)
 {
@@ -77,7 +54,7 @@ QByteArray buildFixture(const QString &kind, const QByteArray &root)
     }
     if (kind == "link at the top") {
         makeRawFile(root + "/big", 1 << 20);
-        makeLink(root + "/big", root + "/link");
+        makeRawLink(root + "/big", root + "/link");
         return root + "/link";
     }
     makeRawFolder(tree);
@@ -108,9 +85,9 @@ QByteArray buildFixture(const QString &kind, const QByteArray &root)
         makeRawFile(root + "/big", 2 << 20);
         makeRawFolder(root + "/bigfolder");
         makeRawFile(root + "/bigfolder/inside", 1 << 20);
-        makeLink(root + "/big", tree + "/to-file");
-        makeLink(root + "/bigfolder", tree + "/to-folder");
-        makeLink("nowhere", tree + "/dangling");
+        makeRawLink(root + "/big", tree + "/to-file");
+        makeRawLink(root + "/bigfolder", tree + "/to-folder");
+        makeRawLink("nowhere", tree + "/dangling");
         makeRawFile(tree + "/small", 10);
     } else if (kind == "names that are not text") {
         for (const QByteArray &name : {QByteArray("line\nbreak"), QByteArray("\xff\xfe bytes"),
@@ -173,13 +150,7 @@ class tst_diskusage : public QObject {
 public:
     // Mounting needs a mount namespace of the test's own, so the system's mounts stay as they
     // are; it must be made before any thread starts.
-    static void initMain()
-    {
-#if defined(Q_OS_LINUX)
-        privateMounts = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-                        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-#endif
-    }
+    static void initMain() { privateMounts = TestSupport::enterPrivateMountNamespace(); }
 
 private slots:
     void matchesDu_data();
@@ -236,7 +207,7 @@ void tst_diskusage::nothingForAMissingEntry()
     QCOMPARE(DiskUsage::measure(dir.path() + "/missing"), std::nullopt);
     QCOMPARE(DiskUsage::measure(QString()), std::nullopt);
     // A link that leads nowhere is still an entry of its own.
-    makeLink("nowhere", QFile::encodeName(dir.path() + "/dangling"));
+    makeRawLink("nowhere", QFile::encodeName(dir.path() + "/dangling"));
     QVERIFY(DiskUsage::measure(dir.path() + "/dangling"));
 }
 

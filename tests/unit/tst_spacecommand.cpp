@@ -37,17 +37,6 @@ qint64 duBytes(const QString &path)
     return du.readAllStandardOutput().split('\t').value(0).toLongLong();
 }
 
-void makeRawFile(const QByteArray &path, qint64 bytes)
-{
-    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0)
-        qFatal("cannot write %s", path.constData());
-    const QByteArray content(bytes, 'x');
-    if (::write(file, content.constData(), size_t(content.size())) != bytes)
-        qFatal("cannot write %s", path.constData());
-    ::close(file);
-}
-
 } // namespace
 
 class tst_spacecommand : public QObject {

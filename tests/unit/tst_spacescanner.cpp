@@ -32,29 +32,6 @@ namespace {
 
 bool privateMounts = false;
 
-void makeRawFile(const QByteArray &path, qint64 bytes)
-{
-    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0)
-        qFatal("cannot write %s: %s", path.constData(), strerror(errno));
-    const QByteArray content(bytes, 'x');
-    if (::write(file, content.constData(), size_t(content.size())) != bytes)
-        qFatal("cannot write %s", path.constData());
-    ::close(file);
-}
-
-void makeRawFolder(const QByteArray &path)
-{
-    if (::mkdir(path.constData(), 0755) != 0)
-        qFatal("cannot create %s: %s", path.constData(), strerror(errno));
-}
-
-void makeRawLink(const QByteArray &target, const QByteArray &path)
-{
-    if (::symlink(target.constData(), path.constData()) != 0)
-        qFatal("cannot link %s", path.constData());
-}
-
 void makeHardLink(const QByteArray &target, const QByteArray &path)
 {
     if (::link(target.constData(), path.constData()) != 0)
@@ -208,13 +185,7 @@ class tst_spacescanner : public QObject {
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-#if defined(Q_OS_LINUX)
-        privateMounts = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-                        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-#endif
-    }
+    static void initMain() { privateMounts = TestSupport::enterPrivateMountNamespace(); }
 
 private slots:
     void matchesDu_data();

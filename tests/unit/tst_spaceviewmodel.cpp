@@ -50,10 +50,8 @@ class SpaceViewModelTest : public QObject {
 public:
     static void initMain()
     {
-        // Bind mounts need root and a mount namespace of the test's own, made while there is
-        // still one thread.
-        privateMounts = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-                        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        // Bind mounts need root and a mount namespace of the test's own.
+        privateMounts = TestSupport::enterPrivateMountNamespace();
     }
 
 private slots:

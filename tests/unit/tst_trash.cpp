@@ -23,27 +23,7 @@ using namespace TestSupport;
 
 namespace {
 
-// Names are bytes: these are made and read without passing through text.
-void makeRawFile(const QByteArray &path, const QByteArray &content = "x")
-{
-    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0 || ::write(file, content.constData(), size_t(content.size())) < 0)
-        qFatal("cannot write %s", path.constData());
-    ::close(file);
-}
-
-void makeRawFolder(const QByteArray &path, mode_t mode = 0755)
-{
-    if (::mkdir(path.constData(), mode) != 0)
-        qFatal("cannot create %s", path.constData());
-}
-
-void makeRawLink(const QByteArray &target, const QByteArray &link)
-{
-    if (::symlink(target.constData(), link.constData()) != 0)
-        qFatal("cannot link %s", link.constData());
-}
-
+// Names are bytes: these are read without passing through text.
 std::optional<struct stat> lstatOf(const QByteArray &path)
 {
     struct stat info;

@@ -30,21 +30,7 @@ namespace {
 // Set in the copy of this test that runs in a mount namespace of its own.
 constexpr const char *privateMountsMarker = "QUENVALE_TEST_PRIVATE_MOUNTS";
 
-// Names are bytes: these are built and read without passing through text.
-void makeRawFile(const QByteArray &path, const QByteArray &content = "x")
-{
-    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0 || ::write(file, content.constData(), size_t(content.size())) < 0)
-        qFatal("cannot write %s", path.constData());
-    ::close(file);
-}
-
-void makeRawFolder(const QByteArray &path)
-{
-    if (::mkdir(path.constData(), 0755) != 0)
-        qFatal("cannot create %s", path.constData());
-}
-
+// Names are bytes: these are read without passing through text.
 bool entryExists(const QByteArray &path)
 {
     struct stat info;
