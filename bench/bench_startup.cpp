@@ -1,14 +1,15 @@
-// Start-up of the window against the smallest Qt Quick window: time from process start to the
-// first frame shown, and resident memory a second later, as ratios, both started from a home
-// they have run in before (shader caches filled). Run on a display, e.g.
+// Start-up of the window against the smallest Qt Quick window: time from launch to the first
+// frame swapped onto the screen (as each program reports it), and resident memory a second
+// later, as ratios, both started from a home they have run in before (shader caches filled).
+// Run on a display, e.g.
 //   xvfb-run -a -s "-screen 0 1440x900x24" build/bin/bench_startup
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -37,15 +38,21 @@ Sample launch(const QString &program, const QString &home)
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-bus");
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer clock;
-    clock.start();
+    // The program says when its first frame was swapped, on the same monotonic clock.
+    const qint64 launched = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
     process.start(program, {});
     Sample sample;
     QByteArray pending;
     while (process.waitForReadyRead(30000)) {
         pending += process.readAllStandardOutput();
-        if (sample.milliseconds < 0 && pending.contains("first-frame\n"))
-            sample.milliseconds = clock.nsecsElapsed() / 1e6;
+        const qsizetype frame = pending.indexOf("first-frame ");
+        const qsizetype end = frame >= 0 ? pending.indexOf('\n', frame) : -1;
+        if (sample.milliseconds < 0 && end > frame) {
+            const qint64 swapped = pending.mid(frame + 12, end - frame - 12).toLongLong();
+            sample.milliseconds = (swapped - launched) / 1e6;
+        }
         const qsizetype at = pending.indexOf("rss-kb ");
         if (at >= 0 && pending.indexOf('\n', at) > at) {
             sample.rssKilobytes = pending.mid(at + 7, pending.indexOf('\n', at) - at - 7).toLong();

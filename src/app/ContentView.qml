@@ -1,6 +1,7 @@
 // The window's content: background, header bar, the gated content and the version corner.
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Quenvale
 
 Rectangle {
@@ -14,6 +15,8 @@ Rectangle {
     color: Theme.windowBackground
 
     readonly property int contentMaximumWidth: 760
+    // The header's height, kept for it until it is built.
+    readonly property int headerHeight: 60
     // The header's shadows come with the first screen after "Initializing...", which the window
     // holds for its first frame: under a software renderer they cost that frame the most.
     property bool decorated: false
@@ -58,15 +61,40 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        HeaderBar {
+        // The header comes just after the window's first frame, which then waits only for the
+        // first screen; its place is kept meanwhile, so nothing below it moves.
+        Loader {
+            id: header
+            objectName: "header"
             Layout.fillWidth: true
             Layout.maximumWidth: root.contentMaximumWidth - 40
             Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             Layout.topMargin: 20
-            updaterService: root.updaterService
-            shadowsShown: root.decorated
+            Layout.preferredHeight: item ? item.implicitHeight : root.headerHeight
+            function build() {
+                if (!item)
+                    setSource("HeaderBar.qml", {
+                        updaterService: root.updaterService,
+                        shadowsShown: Qt.binding(() => root.decorated)
+                    })
+            }
+        }
+        Connections {
+            id: firstFrame
+            target: root.Window.window
+            function onFrameSwapped() {
+                firstFrame.enabled = false
+                header.build()
+            }
+        }
+        // Where no frame comes soon (a view made in a window already drawn and still), the
+        // header does not wait for one.
+        Timer {
+            interval: 500
+            running: true
+            onTriggered: header.build()
         }
 
         Loader {

@@ -1,11 +1,15 @@
-// Reports the first frame and the resident memory on standard output, for the start-up benchmark.
+// Reports when the first frame was shown and the resident memory on standard output, for the
+// start-up benchmark.
 #include "startupreport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QQuickWindow>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace StartupReport {
 namespace {
@@ -28,15 +32,29 @@ void watch(QQuickWindow *window)
 {
     if (!window)
         return;
-    auto reported = std::make_shared<bool>(false);
-    // Queued: the signal comes from the render thread, and the report belongs on the main one.
+    // The moment the first frame is swapped, taken on the render thread as it happens: the main
+    // thread may be busy just after it (with what waited for the frame), and a report that waited
+    // for it would count that too. The steady clock is the system's monotonic one, which the
+    // benchmark reads as well.
+    auto swappedAt = std::make_shared<std::atomic<qint64>>(0);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [reported] {
+        [swappedAt] {
+            qint64 none = 0;
+            const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+            swappedAt->compare_exchange_strong(none, now);
+        },
+        Qt::DirectConnection);
+    auto reported = std::make_shared<bool>(false);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [swappedAt, reported] {
             if (*reported)
                 return;
             *reported = true;
-            std::printf("first-frame\n");
+            std::printf("first-frame %lld\n", static_cast<long long>(swappedAt->load()));
             std::fflush(stdout);
             QTimer::singleShot(1000, [] {
                 std::printf("rss-kb %ld\n", residentKilobytes());
