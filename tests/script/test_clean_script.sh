@@ -601,6 +601,8 @@ RC=$(cat "$CASE/rc") OUT=$CASE/out
 expect_rc 0
 expect_match '^Files cleaned: 3001$'
 [ "$(grep -c '^✓ crowded-cache-entry' "$OUT")" = 3000 ] || fail "every crowded entry should be listed"
+# Walked in two halves at once where there are two cores, the entries still come out in name order.
+grep '^✓ crowded-cache-entry' "$OUT" | LC_ALL=C sort -c 2>/dev/null || fail "the crowded entries should be listed in name order"
 
 group "names that try to forge lines or the summary"
 new_case forged

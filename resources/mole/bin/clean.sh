@@ -307,6 +307,10 @@ find_is_gnu() {
 }
 F0FROM=0
 if find_is_gnu; then GNU=1; else GNU=0; fi
+# CORES: processors to walk on; a preview's walk is split in two when there
+# are more than one.
+CORES=1
+if [ "$GNU" = 1 ]; then CORES=$(nproc 2>/dev/null) || CORES=1; fi
 
 # RM_TREE: rm's options for a folder item, recursive and never onto another
 # file system.
@@ -913,13 +917,40 @@ END {
 }
 '
 
+# Halves of walk list $1 (as $1.a and $1.b), when there are two cores and
+# enough items to be worth a second find.
+split_walk() {
+    local n
+    [ "$CORES" -gt 1 ] 2>/dev/null || return 1
+    n=$(tr -cd '\000' <"$1" | wc -c)
+    [ "$n" -ge 64 ] || return 1
+    head -z -n $((n / 2)) "$1" >"$1.a" && tail -z -n +$((n / 2 + 1)) "$1" >"$1.b"
+}
+
 # walk.K-style list ($1) -> results file, optionally against plan list $2.
 walk_gnu() {
     if [ "$F0FROM" = 1 ] && [ "$DRY" = 1 ] && [ "$BULK" = 1 ]; then
         # A preview's lines come out as the walk goes, on the other core.
-        if [ -s "$1" ]; then
-            eval "find -P -files0-from \"\$1\" $FIND_EXPR"
-        fi 2>/dev/null | QV_PLAN=$2 "$AWK" -v dev="$DEV" "$AGG" | run_bulk "$PREVIEW" -
+        # Without a plan, two finds walk the two halves of the list at once:
+        # the second half's results wait in a file and follow the first's,
+        # so the lines keep the list's order.
+        if [ -z "$2" ] && split_walk "$1"; then
+            local half
+            {
+                eval "find -P -files0-from \"\$1.b\" $FIND_EXPR" 2>/dev/null |
+                    "$AWK" -v dev="$DEV" "$AGG" >"$1.rb" &
+                half=$!
+                eval "find -P -files0-from \"\$1.a\" $FIND_EXPR" 2>/dev/null |
+                    "$AWK" -v dev="$DEV" "$AGG"
+                wait "$half"
+                cat "$1.rb"
+            } | run_bulk "$PREVIEW" -
+            rm -f -- "$1.a" "$1.b" "$1.rb"
+        else
+            if [ -s "$1" ]; then
+                eval "find -P -files0-from \"\$1\" $FIND_EXPR"
+            fi 2>/dev/null | QV_PLAN=$2 "$AWK" -v dev="$DEV" "$AGG" | run_bulk "$PREVIEW" -
+        fi
         take_state
         PREVIEWED=1
         return
@@ -1831,8 +1862,12 @@ collect_top() {   # plan-list walk-list
     local list=$1 walk=$2 name rec
     if [ -z "$list" ] && [ "$BULK" = 1 ]; then
         # No entry at all gives one empty name, which COLLECT passes over.
-        printf '%s\0' * >"$TMPD/names"
-        run_bulk "$COLLECT" "$TMPD/names" || return 1
+        # The names reach awk as bash lists them, on the other core; awk
+        # leaves the state in its file for this shell.
+        local rc=0
+        printf '%s\0' * | run_bulk "$COLLECT" - || rc=$?
+        take_state
+        [ "$rc" = 0 ] || return 1
         list='' walk=$TMPD/walk
     elif [ -z "$list" ]; then
         local names=()
