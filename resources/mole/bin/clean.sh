@@ -1444,16 +1444,24 @@ function load(f, arr,   n, r) {
 }
 # s starts with p
 function starts(s, p) { return substr(s, 1, length(p)) == p }
+# The first component of relative path p.
+function first(p,   i) { i = index(p, "/"); return i ? substr(p, 1, i - 1) : p }
+# For a name without "/" (a top-level item of a folder, all but nested logs),
+# "a path below or at it" is "a path whose first component it is": one
+# lookup in the sets BEGIN makes instead of a walk through every path.
 function user_kept(n,   i) {
+    if (!index(n, "/")) return n in ukeep_top
     for (i = 1; i <= n_ukeep; i++) if (starts(ukeep[i] "/", n "/")) return 1
     return 0
 }
 function kept(n,   i) {
     if (index(keep_nl, "\n" n "\n")) return 1
+    if (!index(n, "/")) return n in guard_top
     for (i = 1; i <= n_guard; i++) if (starts(guard[i] "/", n "/")) return 1
     return 0
 }
 function mount_conflict(n,   i) {
+    if (!index(n, "/")) return n in mnt_top
     for (i = 1; i <= n_mnt; i++)
         if (starts(mnt[i] "/", n "/") || starts(n "/", mnt[i] "/")) return 1
     return 0
@@ -1475,6 +1483,9 @@ BEGIN {
     n_ukeep = load(tmpd "/keep_in", ukeep)
     n_guard = load(tmpd "/guard_in", guard)
     n_mnt = load(tmpd "/mnt_rel", mnt)
+    for (i = 1; i <= n_ukeep; i++) ukeep_top[first(ukeep[i])] = 1
+    for (i = 1; i <= n_guard; i++) guard_top[first(guard[i])] = 1
+    for (i = 1; i <= n_mnt; i++) mnt_top[first(mnt[i])] = 1
 }
 function save_state() {
     flush_out()
