@@ -335,7 +335,11 @@ Item {
             Layout.fillHeight: true
             visible: !root.viewModel.hasTree
             spacing: 12
-            Item { Layout.fillHeight: true }
+            // Filling the width too, so the column takes the whole row and centres its content.
+            Item {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+            }
             BusyIndicator {
                 Layout.alignment: Qt.AlignHCenter
                 visible: root.viewModel.isScanning
@@ -350,6 +354,7 @@ Item {
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
                 Layout.maximumWidth: 420
                 text: root.viewModel.isScanning
                       ? "Measuring every folder…"
