@@ -2,6 +2,7 @@
 #include "cleanplanmodel.h"
 
 #include "bytecountformatter.h"
+#include "homepath.h"
 
 #include <algorithm>
 
@@ -70,18 +71,6 @@ std::pair<qsizetype, qsizetype> CleanPlanModel::locate(int row) const
     return {-1, -1};
 }
 
-namespace {
-
-// "~/.cache/app" for a path in the home folder; other paths as they are.
-QString shownPath(const QByteArray &path, const QByteArray &home)
-{
-    if (!home.isEmpty() && path.startsWith(home + '/'))
-        return QStringLiteral("~") + QString::fromUtf8(path.mid(home.size()));
-    return QString::fromUtf8(path);
-}
-
-} // namespace
-
 QVariant CleanPlanModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_plan)
@@ -102,7 +91,7 @@ QVariant CleanPlanModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return isCategory ? category.name : QString::fromUtf8(m_plan->name(*item));
     case PathRole:
-        return isCategory ? QString() : shownPath(m_plan->path(*item), m_home);
+        return isCategory ? QString() : HomePath::shown(m_plan->path(*item), m_home);
     case BytesRole:
         return isCategory ? category.bytes : item->bytes;
     case SizeTextRole:

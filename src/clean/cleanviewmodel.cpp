@@ -5,6 +5,7 @@
 #include "cleanchoices.h"
 #include "cleanresultpresentation.h"
 #include "diagnostics.h"
+#include "homepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,13 +31,6 @@ QString gigabyteText(double gigabytes)
     if (gigabytes >= 0.001)
         return QString::asprintf("%.1fMB", gigabytes * 1024);
     return QString::asprintf("%.0fKB", gigabytes * 1024 * 1024);
-}
-
-QString shownPath(const QByteArray &path, const QByteArray &home)
-{
-    if (!home.isEmpty() && path.startsWith(home + '/'))
-        return QStringLiteral("~") + QString::fromUtf8(path.mid(home.size()));
-    return QString::fromUtf8(path);
 }
 
 QVariantList sectionMaps(const QString &output)
@@ -320,7 +314,7 @@ QVariantList CleanViewModel::skippedEntries() const
     // The card lists the first ones; the command line's JSON has them all.
     for (const CleanPlan::Skipped &skipped : m_cleanResult->plan.skipped().first(
              std::min<qsizetype>(m_cleanResult->plan.skipped().size(), maxSkippedShown))) {
-        entries.append(QVariantMap{{QStringLiteral("path"), shownPath(skipped.path, home)},
+        entries.append(QVariantMap{{QStringLiteral("path"), HomePath::shown(skipped.path, home)},
                                    {QStringLiteral("reason"), skipped.reason}});
     }
     return entries;
@@ -336,7 +330,7 @@ QStringList CleanViewModel::keepList() const
     const QByteArray home = QFile::encodeName(QDir::homePath());
     QStringList shown;
     for (const QByteArray &path : CleanChoices::keepList())
-        shown << shownPath(path, home);
+        shown << HomePath::shown(path, home);
     return shown;
 }
 

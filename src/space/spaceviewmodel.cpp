@@ -4,6 +4,7 @@
 
 #include "bytecountformatter.h"
 #include "diagnostics.h"
+#include "homepath.h"
 #include "trash.h"
 #include "treemaplayout.h"
 #include "workspace.h"
@@ -88,6 +89,7 @@ SpaceViewModel::SpaceViewModel(QObject *parent)
         m_current = m_tree->root();
         const SpaceTree::Node &root = m_tree->node(m_tree->root());
         setProgressText(countsText(root.files, root.folders, root.bytes));
+        countUnreadable();
         relayout();
         emit treeChanged();
         setScanning(false);
@@ -167,11 +169,7 @@ QString SpaceViewModel::countsText(quint64 files, quint64 folders, qint64 bytes)
 
 QString SpaceViewModel::shownPath(const QString &path) const
 {
-    const QString &home = m_profile.homeDir;
-    if (!home.isEmpty() && home != QLatin1String("/") &&
-        (path == home || path.startsWith(home + QLatin1Char('/'))))
-        return QStringLiteral("~") + path.mid(home.size());
-    return path;
+    return HomePath::shown(path, m_profile.homeDir);
 }
 
 bool SpaceViewModel::isValidIndex(int index) const
@@ -239,13 +237,17 @@ bool SpaceViewModel::currentCleanable() const
 
 QString SpaceViewModel::unreadableNote() const
 {
-    if (!m_tree)
+    if (m_unreadable == 0)
         return {};
-    const qsizetype count = m_tree->unreadable().size();
-    if (count == 0)
-        return {};
-    return count == 1 ? QStringLiteral("1 folder could not be read")
-                      : QString::number(count) + QStringLiteral(" folders could not be read");
+    return m_unreadable == 1
+               ? QStringLiteral("1 folder could not be read")
+               : QString::number(m_unreadable) + QStringLiteral(" folders could not be read");
+}
+
+void SpaceViewModel::countUnreadable()
+{
+    // The whole tree is walked once per tree and per removal, not each time a folder is shown.
+    m_unreadable = m_tree ? m_tree->unreadable().size() : 0;
 }
 
 QString SpaceViewModel::currentPath() const
@@ -377,6 +379,7 @@ void SpaceViewModel::scan()
     // A new scan replaces what is shown: no action may reach the old tree meanwhile.
     clearPending();
     m_tree.reset();
+    countUnreadable();
     m_lastProgress = {};
     setHovered(QString());
     relayout();
@@ -568,6 +571,7 @@ QCoro::Task<> SpaceViewModel::trashRequested()
         if (tree->isWithin(self->m_current, index))
             self->m_current = tree->node(index).parent;
         tree->remove(index);
+        self->countUnreadable();
         self->setHovered(QString());
         self->relayout();
         emit self->treeChanged();

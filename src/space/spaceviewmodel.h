@@ -153,12 +153,14 @@ private:
     void setCurrent(SpaceTree::Index index);
     void relayout();
     void clearPending();
+    void countUnreadable();
 
     PlatformProfile m_profile;
     QStringList m_cleanable;
     SpaceScan *m_scan;
     SpaceScanner::Options m_scanOptions;
     std::shared_ptr<SpaceTree> m_tree;
+    qsizetype m_unreadable = 0;
     SpaceTree::Index m_current = 0;
     QString m_rootPath;
     bool m_scanning = false;

@@ -4,6 +4,7 @@
 #include "appinventory.h"
 #include "bytecountformatter.h"
 #include "diagnostics.h"
+#include "homepath.h"
 
 #include <QLocale>
 
@@ -39,13 +40,6 @@ QString nameList(const QStringList &names)
                names.last();
     return names.first(shown).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
            QString::number(names.size() - shown) + QStringLiteral(" more");
-}
-
-QString shownPath(const QString &path, const QString &home)
-{
-    if (!home.isEmpty() && path.startsWith(home + QLatin1Char('/')))
-        return QStringLiteral("~") + path.mid(home.size());
-    return path;
 }
 
 QString failureSummary(const QStringList &failures)
@@ -180,7 +174,7 @@ QVariantList UninstallViewModel::confirmationApps() const
         for (const Leftover &leftover : app.leftovers) {
             leftovers.append(QVariantMap{
                 {QStringLiteral("path"), leftover.path},
-                {QStringLiteral("shownPath"), shownPath(leftover.path, home)},
+                {QStringLiteral("shownPath"), HomePath::shown(leftover.path, home)},
                 {QStringLiteral("size"), ByteCountFormatter::fileStyle(leftover.bytes)},
                 {QStringLiteral("chosen"), !m_declinedLeftovers.contains(leftover.path)}});
         }
