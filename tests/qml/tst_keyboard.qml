@@ -103,6 +103,9 @@ Item {
                 { tag: "uninstall tab", tab: 1,
                   order: ["Menu", "Clean", "Uninstall", "Space", "Account", "Search apps...",
                           "Applications", "Refresh", "Menu"] },
+                { tag: "space tab", tab: 2,
+                  order: ["Menu", "Clean", "Uninstall", "Space", "Account", "Folder to scan",
+                          "Scan", "Menu"] },
                 { tag: "account tab", tab: 3,
                   order: ["Menu", "Clean", "Uninstall", "Space", "Account", "support@quenvale.example",
                           "Rate us", "Share anonymous usage data", "Menu"] }
