@@ -604,6 +604,25 @@ expect_match '^Files cleaned: 3001$'
 # Walked in two halves at once where there are two cores, the entries still come out in name order.
 grep '^✓ crowded-cache-entry' "$OUT" | LC_ALL=C sort -c 2>/dev/null || fail "the crowded entries should be listed in name order"
 
+group "a big folder's odd and kept names: every entry in byte order, each shown once"
+new_case big-odd
+(cd "$C" && seq -f 'entry-%04g' 1 400 | xargs touch)
+# Names as the lines show them, each next to the name on disk.
+odd=(".hidden" ".hidden" "-rf" "-rf" "a b" "a b" $'\xff\xfe' $'\xff\xfe' "é" "é" "Z" "Z"
+    $'tab\there' "tab?here" $'line\nbreak' "line?break" "obexd2" "obexd2" "doc-not" "doc-not")
+for ((i = 0; i < ${#odd[@]}; i += 2)); do echo x >"$C/${odd[i]}"; done
+mkdir "$C/doc" "$C/obexd" && echo kept >"$C/doc/f" && echo kept >"$C/obexd/f"
+run_clean --dry-run --report "$CASE/report"
+expect_rc 0
+expect_grammar 1
+want=$( { seq -f 'entry-%04g' 1 400; for ((i = 1; i < ${#odd[@]}; i += 2)); do printf '%s\n' "${odd[i]}"; done; } | LC_ALL=C sort)
+got=$(awk '/^(▶|📁|=)/ { on = $0 == "📁 User cache folder" } on' "$OUT" | sed -n 's/^✓ \(.*\) ([^()]*)$/\1/p')
+[ "$got" = "$want" ] || fail "entries not listed once each in byte order:$(diff <(echo "$want") <(echo "$got") | head -n 8 | sed 's/^/    /')"
+# The cleaner's own kept names are not even mentioned.
+expect_no_match ' (doc|obexd)( \(|: )'
+expect_match '^Files cleaned: 410$'
+check_report "$CASE/report"
+
 group "names that try to forge lines or the summary"
 new_case forged
 LS=$'\xe2\x80\xa8' PS=$'\xe2\x80\xa9' NEL=$'\xc2\x85'

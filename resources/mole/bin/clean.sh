@@ -918,11 +918,16 @@ END {
 '
 
 # Halves of walk list $1 (as $1.a and $1.b), when there are two cores and
-# enough items to be worth a second find.
+# enough items to be worth a second find. COLLECT leaves the number of items
+# in $1.n.
 split_walk() {
-    local n
+    local n=
     [ "$CORES" -gt 1 ] 2>/dev/null || return 1
-    n=$(tr -cd '\000' <"$1" | wc -c)
+    if [ -f "$1.n" ]; then
+        read -r n <"$1.n"
+        : >"$1.n"
+    fi
+    case $n in '' | *[!0-9]*) n=$(tr -cd '\000' <"$1" | wc -c) ;; esac
     [ "$n" -ge 64 ] || return 1
     head -z -n $((n / 2)) "$1" >"$1.a" && tail -z -n +$((n / 2 + 1)) "$1" >"$1.b"
 }
@@ -1480,6 +1485,9 @@ BEGIN {
     repf = "/dev/fd/5"
     tmpd = ENVIRON["QV_TMPD"]
     keep_nl = "\n" ENVIRON["QV_KEEP"] "\n"; changed = ENVIRON["QV_CHANGED"]
+    # The same names as a set, for names without a line break.
+    n = split(ENVIRON["QV_KEEP"], keep_list, "\n")
+    for (i = 1; i <= n; i++) keep_set[keep_list[i]] = 1
     n_ukeep = load(tmpd "/keep_in", ukeep)
     n_guard = load(tmpd "/guard_in", guard)
     n_mnt = load(tmpd "/mnt_rel", mnt)
@@ -1495,11 +1503,23 @@ function save_state() {
 '
 
 # A folder's entries, one name a record -> list and walk files (as collect_top
-# writes them) and notes for what is left out. Fails if nothing is left.
+# writes them; no list when QV_WALK_ONLY is 1: the GNU walk needs none), the
+# number of items in the walk file (walk.n) and notes for what is left out.
+# Fails if nothing is left.
 # shellcheck disable=SC2016
 COLLECT='
-BEGIN { printf "" > (tmpd "/list"); printf "" > (tmpd "/walk") }
+BEGIN {
+    walkf = tmpd "/walk"; listf = ENVIRON["QV_WALK_ONLY"] == 1 ? "" : tmpd "/list"
+    printf "" > walkf
+    if (listf != "") printf "" > listf
+    z = sprintf("%c", 0)
+    open_all = !n_ukeep && !n_guard && !n_mnt
+}
 $0 == "" { next }
+open_all && listf == "" && !index($0, "\n") {
+    if (!($0 in keep_set)) { printf "%s", "./" $0 z > walkf; left++ }
+    next
+}
 {
     name = $0
     if (index(keep_nl, "\n" name "\n")) next
@@ -1509,11 +1529,15 @@ $0 == "" { next }
         skip_item(name, printable(name), "another file system is mounted there", "Skipped")
         next
     }
-    printf "-%s%c", name, 0 > (tmpd "/list")
-    printf "./%s%c", name, 0 > (tmpd "/walk")
+    if (listf != "") printf "-%s%c", name, 0 > listf
+    printf "./%s%c", name, 0 > walkf
     left++
 }
-END { save_state(); exit left ? 0 : 1 }
+END {
+    save_state()
+    printf "%d\n", left > (walkf ".n")
+    exit left ? 0 : 1
+}
 '
 
 # A plan's "<type><name>" list of a folder -> list and walk files without
@@ -1536,9 +1560,30 @@ END { save_state() }
 '
 
 # A preview's results ($RES) -> item lines, report records and notes: what
-# handle_item does for each item when nothing is removed.
+# handle_item does for each item when nothing is removed. The first rule is
+# the common case, a fine item with a plain name in a folder where nothing is
+# kept but the cleaner's own names, taken with less work per item; it writes
+# what item_done does.
 # shellcheck disable=SC2016
 PREVIEW='
+BEGIN {
+    FS = "/"
+    z = sprintf("%c", 0)
+    open_all = dry_tag != "" && kind != "logs" && !n_ukeep && !n_guard && !n_mnt
+    done_mark = c_ok "\342\234\223" c_off " "
+}
+open_all && NF == 5 && $4 == "-" && $5 != "" && $5 != "." && $5 != ".." && !($5 in keep_set) &&
+    $5 !~ /[\001-\037\177]|\302\205|\342\200[\250\251]/ {
+    if (rep) {
+        need_tgt()
+        printf "%s", "I" z $1 z $2 z $3 z $5 z >> repf
+    }
+    show_section()
+    if (!($2 in size_text)) size_text[$2] = fmt_size($2 + 0)
+    printf "%s", done_mark $5 " (" size_text[$2] dry_tag ")\n"
+    tb += $2; tf += $3; ti++
+    next
+}
 {
     bad = read_result($0)
     if (bad) { skip_item(name, shown, "not an entry of this folder", "Skipped"); next }
@@ -1868,15 +1913,32 @@ take_state() {
 
 # ---------------------------------------------------------------- targets
 
+# The entries of the folder we stand in, NUL-terminated, in the glob's order
+# (byte order, as LC_ALL is C). No entry at all gives one empty name, which
+# COLLECT passes over. For a big folder ls and sort take half the time of
+# the glob, when ls can end names with NUL (GNU coreutils 9 and later).
+LS0=
+list_names() {
+    if [ -z "$LS0" ]; then
+        LS0=0
+        if [ "$GNU" = 1 ] && ls -d -1 --zero / >/dev/null 2>&1; then LS0=1; fi
+    fi
+    if [ "$LS0" = 1 ]; then
+        # shellcheck disable=SC2012  # NUL-terminated: every name comes through whole
+        ls -U -A -1 --zero --quoting-style=literal --color=never 2>/dev/null | sort -z
+    else
+        printf '%s\0' *
+    fi
+}
+
 # Items of a folder's top level: the entries not kept (or the plan's list).
 collect_top() {   # plan-list walk-list
     local list=$1 walk=$2 name rec
     if [ -z "$list" ] && [ "$BULK" = 1 ]; then
-        # No entry at all gives one empty name, which COLLECT passes over.
-        # The names reach awk as bash lists them, on the other core; awk
+        # The names reach awk as they are listed, on the other core; awk
         # leaves the state in its file for this shell.
         local rc=0
-        printf '%s\0' * | run_bulk "$COLLECT" - || rc=$?
+        list_names | QV_WALK_ONLY=$GNU run_bulk "$COLLECT" - || rc=$?
         take_state
         [ "$rc" = 0 ] || return 1
         list='' walk=$TMPD/walk
