@@ -2,7 +2,10 @@
 // frame swapped onto the screen (as each program reports it), and resident memory a second
 // later, as ratios, both started from a home they have run in before (shader caches filled).
 // Run on a display, e.g.
-//   xvfb-run -a -s "-screen 0 1440x900x24" build/bin/bench_startup
+//   xvfb-run -a -s "-screen 0 1440x900x24" build/bin/bench_startup [-n ROUNDS] [-v]
+// (7 rounds unless told; -v: every round's figures as well). The ratio is given of the medians
+// and as the median of each round's ratio: the two programs run in turn, so a round's pair saw
+// the same machine.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -80,8 +83,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
-    const int rounds = 7;
+    const QStringList arguments = app.arguments();
+    const bool verbose = arguments.contains(QStringLiteral("-v"));
+    const qsizetype n = arguments.indexOf(QStringLiteral("-n"));
+    const int rounds =
+        n > 0 && n + 1 < arguments.size() ? std::max(1, arguments.at(n + 1).toInt()) : 7;
     QList<Sample> minimal, quenvale;
+    QList<double> ratios;
     // One home for every round: a first start compiles every shader, which would measure the
     // graphics driver rather than either program.
     QTemporaryDir home;
@@ -94,12 +102,19 @@ int main(int argc, char *argv[])
         }
         if (round == 0)
             continue; // warms the home and the disk cache for both
+        if (verbose)
+            std::printf("round %d: minimal window %.0f ms, Quenvale %.0f ms\n", round,
+                        a.milliseconds, b.milliseconds);
         minimal << a;
         quenvale << b;
+        ratios << b.milliseconds / a.milliseconds;
     }
     const Sample m = median(minimal), q = median(quenvale);
-    std::printf("first frame: minimal window %.0f ms, Quenvale %.0f ms -> %.2fx (median of %d)\n",
-                m.milliseconds, q.milliseconds, q.milliseconds / m.milliseconds, rounds);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("first frame: minimal window %.0f ms, Quenvale %.0f ms -> %.2fx (median of %d); "
+                "pair by pair %.2fx\n",
+                m.milliseconds, q.milliseconds, q.milliseconds / m.milliseconds, rounds,
+                ratios.at(ratios.size() / 2));
     std::printf("resident memory: minimal window %ld KB, Quenvale %ld KB -> %.2fx\n",
                 m.rssKilobytes, q.rssKilobytes, double(q.rssKilobytes) / double(m.rssKilobytes));
     return 0;

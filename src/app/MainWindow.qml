@@ -26,19 +26,18 @@ Window {
     }
 
     // About, the update checker's windows and links nothing opened, over the content. None is
-    // needed before the window is on screen, so they are built just after its first frame.
+    // needed before the window is on screen, so they are built just after its first frame; named
+    // by file, their types (and the modules those use) are not even loaded before it.
     Loader {
         id: dialogs
         anchors.fill: parent
-        active: false
-        sourceComponent: DialogLayer {}
     }
     Connections {
         id: firstFrame
         target: root
         function onFrameSwapped() {
-            dialogs.active = true
             firstFrame.enabled = false
+            dialogs.source = "DialogLayer.qml"
         }
     }
 }

@@ -1,6 +1,7 @@
 // A large spinner with a label under it, centred: shown while the window waits for a service.
+// It is the window's first screen: the spinner comes from its own file, loaded in the background,
+// so the first frame does not wait for the controls module, only for the label.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quenvale
 
@@ -11,11 +12,13 @@ Item {
     ColumnLayout {
         anchors.centerIn: parent
         spacing: 20
-        BusyIndicator {
+        Loader {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
-            running: root.visible
+            asynchronous: true
+            source: "WaitingSpinner.qml"
+            onLoaded: item.running = Qt.binding(() => root.visible)
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
