@@ -77,6 +77,10 @@ prepare_case() {
     case $2 in
         preview-*) build "$2" "$sb/home/.cache" ;;
         clean-*)
+            # From scratch: what an earlier prepare or a stopped run left would end up in
+            # the plan.
+            rm -rf -- "$sb/template" "$sb/home/.cache" "$sb/pool"
+            mkdir -p "$sb/pool"
             build "$2" "$sb/template"
             for ((k = 1; k <= n; k++)); do
                 cp -a "$sb/template" "$sb/pool/a.$k"

@@ -18,8 +18,8 @@ namespace {
 constexpr const char *usage = R"(Usage: quenvale [Qt options]
 
 Quenvale: frees disk space safely. Opens the window with its tools: Clean (previews what a
-clean would remove, then removes exactly what you chose) and Uninstall (apps and their
-associated files, into the Trash).
+clean would remove, then removes exactly what you chose), Uninstall (apps and their
+associated files, into the Trash) and Space (a map of where the disk space goes).
 
 Options:
   --help       show this text
