@@ -51,14 +51,17 @@ Flickable {
             startColor: root.gradientTop
             endColor: root.gradientBottom
         }
-        ColumnLayout {
+        // A plain column: it follows each line's height as the width wraps it, where a nested
+        // layout kept a stale height for the first line and let the body below run into the
+        // second.
+        Column {
+            objectName: "titles"
             Layout.fillWidth: true
             spacing: 8
             Text {
                 objectName: "titleLine1"
-                Layout.fillWidth: true
-                Layout.leftMargin: 20
-                Layout.rightMargin: 20
+                x: 20
+                width: parent.width - 40
                 text: root.titleLine1
                 font.pixelSize: 28
                 font.bold: true
@@ -69,9 +72,9 @@ Flickable {
                 Accessible.name: text
             }
             Text {
-                Layout.fillWidth: true
-                Layout.leftMargin: 20
-                Layout.rightMargin: 20
+                objectName: "titleLine2"
+                x: 20
+                width: parent.width - 40
                 text: root.titleLine2
                 font.pixelSize: 28
                 font.bold: true

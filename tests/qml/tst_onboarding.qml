@@ -115,6 +115,19 @@ Item {
             return count
         }
 
+        // The title's two lines and the body below them, each under the one before.
+        function verifyTitlesClear(page, name) {
+            const titles = findChild(page, "titles")
+            const column = titles.parent
+            const line1 = findChild(titles, "titleLine1"), line2 = findChild(titles, "titleLine2")
+            const body = column.children[Array.prototype.indexOf.call(column.children, titles) + 1]
+            const bottom = item => item.mapToItem(column, 0, item.height).y
+            tryVerify(() => line2.mapToItem(column, 0, 0).y >= bottom(line1), 1000, name)
+            tryVerify(() => bottom(line2) <= body.y, 1000,
+                      name + ": the title's second line ends at " + bottom(line2) +
+                      ", the body starts at " + body.y)
+        }
+
         function test_walkThroughAllPagesAndGetStarted() {
             writeCleaner(true)
             const view = makeView()
@@ -123,6 +136,7 @@ Item {
                             "Here's How We"]
             for (let page = 0; page < 4; ++page) {
                 compare(settledPage(view, page).titleLine1, titles[page])
+                verifyTitlesClear(settledPage(view, page), "page " + page)
                 tryVerify(() => blueCapsules(view) === page + 1, 5000, "page " + page) // after the fade
                 compare(navigationButton(view, "backButton").visible, page >= 1, "page " + page)
                 verify(navigationButton(view, "nextButton").visible)
