@@ -1393,7 +1393,14 @@ function printable(s) {
     }
     return s
 }
-function fmt_size(b,   u, d, t) {
+# Small sizes come back often (a cache of small files): their text is kept.
+function fmt_size(b) {
+    b += 0
+    if (b >= 1048576) return size_text_of(b)
+    if (!(b in size_text)) size_text[b] = size_text_of(b)
+    return size_text[b]
+}
+function size_text_of(b,   u, d, t) {
     if (b < 1024) return b " B"
     u = 0; d = 1
     while (u < 4 && b >= d * 1024) { d *= 1024; u++ }
@@ -1432,11 +1439,11 @@ function skip_item(name, shown, reason, verb) {
 function item_done(type, bytes, files, name, shown) {
     if (rep) {
         need_tgt()
-        printf "I%c%s%c%s%c%s%c%s%c", 0, type, 0, bytes, 0, files, 0, name, 0 >> repf
+        printf "%s", "I" z type z bytes z files z name z >> repf
         ro = 1
     }
     show_section()
-    out(c_ok "\342\234\223" c_off " " shown " (" fmt_size(bytes + 0) dry_tag ")\n")
+    out(c_ok "\342\234\223" c_off " " shown " (" fmt_size(bytes) dry_tag ")\n")
     tb += bytes; tf += files; ti++
 }
 # NUL-terminated names of file f -> arr[1..n]; returns n.
@@ -1483,6 +1490,7 @@ BEGIN {
     c_note = ENVIRON["C_NOTE"]; c_off = ENVIRON["C_OFF"]
     unit[0] = "B"; unit[1] = "KB"; unit[2] = "MB"; unit[3] = "GB"; unit[4] = "TB"
     repf = "/dev/fd/5"
+    z = sprintf("%c", 0)
     tmpd = ENVIRON["QV_TMPD"]
     keep_nl = "\n" ENVIRON["QV_KEEP"] "\n"; changed = ENVIRON["QV_CHANGED"]
     # The same names as a set, for names without a line break.
@@ -1512,7 +1520,6 @@ BEGIN {
     walkf = tmpd "/walk"; listf = ENVIRON["QV_WALK_ONLY"] == 1 ? "" : tmpd "/list"
     printf "" > walkf
     if (listf != "") printf "" > listf
-    z = sprintf("%c", 0)
     open_all = !n_ukeep && !n_guard && !n_mnt
 }
 $0 == "" { next }
@@ -1562,26 +1569,16 @@ END { save_state() }
 # A preview's results ($RES) -> item lines, report records and notes: what
 # handle_item does for each item when nothing is removed. The first rule is
 # the common case, a fine item with a plain name in a folder where nothing is
-# kept but the cleaner's own names, taken with less work per item; it writes
-# what item_done does.
+# kept but the cleaner's own names, taken without the general checks.
 # shellcheck disable=SC2016
 PREVIEW='
 BEGIN {
     FS = "/"
-    z = sprintf("%c", 0)
     open_all = dry_tag != "" && kind != "logs" && !n_ukeep && !n_guard && !n_mnt
-    done_mark = c_ok "\342\234\223" c_off " "
 }
 open_all && NF == 5 && $4 == "-" && $5 != "" && $5 != "." && $5 != ".." && !($5 in keep_set) &&
     $5 !~ /[\001-\037\177]|\302\205|\342\200[\250\251]/ {
-    if (rep) {
-        need_tgt()
-        printf "%s", "I" z $1 z $2 z $3 z $5 z >> repf
-    }
-    show_section()
-    if (!($2 in size_text)) size_text[$2] = fmt_size($2 + 0)
-    printf "%s", done_mark $5 " (" size_text[$2] dry_tag ")\n"
-    tb += $2; tf += $3; ti++
+    item_done($1, $2, $3, $5, $5)
     next
 }
 {
@@ -1914,8 +1911,8 @@ take_state() {
 # ---------------------------------------------------------------- targets
 
 # The entries of the folder we stand in, NUL-terminated, in the glob's order
-# (byte order, as LC_ALL is C). No entry at all gives one empty name, which
-# COLLECT passes over. For a big folder ls and sort take half the time of
+# (byte order, as LC_ALL is C); from the glob, no entry at all gives one
+# empty name, which COLLECT passes over. For a big folder ls and sort take half the time of
 # the glob, when ls can end names with NUL (GNU coreutils 9 and later).
 LS0=
 list_names() {
