@@ -770,10 +770,13 @@ group "a folder swapped for a link mid-run takes nothing from outside"
 # must really be gone.
 N=1501
 # case | folder swapped | section whose start sets off the swap | layout:
-# dirs (N folders of one file, right in the swapped folder), logs (N old
-# logs in its "logs" folder)
+# dirs (N folders of one file, right in the swapped folder), files (4N
+# files there, removed several batches at once), logs (N old logs in its
+# "logs" folder)
 while IFS='|' read -r name swap section layout; do
     new_case "race-$name"
+    n=$N
+    [ "$layout" != files ] || n=$((N * 4))
     OUTSIDE=$CASE/outside
     expand "$swap"
     swap=$REPLY
@@ -784,6 +787,8 @@ while IFS='|' read -r name swap section layout; do
             if [ "$layout" = dirs ]; then
                 seq -f 'e%04g' 1 "$N" | xargs mkdir
                 for e in e*; do echo x >"$e/f"; done
+            elif [ "$layout" = files ]; then
+                seq -f 'e%05g' 1 "$n" | xargs touch
             else
                 mkdir logs && cd logs && seq -f 'l%04g.log' 1 "$N" | xargs touch -d '10 days ago'
             fi
@@ -812,30 +817,54 @@ while IFS='|' read -r name swap section layout; do
         fail "$name: outside entries were removed ($(find "$OUTSIDE" ! -type d | wc -l) of $N files left)"
     reported=$(grep -c '^✓ ' "$OUT")
     left=$(find "$swap.moved" ! -type d | wc -l)
-    [ $((reported + left)) = "$N" ] || fail "$name: $reported items reported removed, but $left of $N are still there"
+    [ $((reported + left)) = "$n" ] || fail "$name: $reported items reported removed, but $left of $n are still there"
 done <<'TABLE'
 thumbnails|@H@/.cache/thumbnails|Thumbnails|dirs
+thumbnail-files|@H@/.cache/thumbnails|Thumbnails|files
 logs|@H@/.local/state/app|Old logs in the state folder|logs
 TABLE
 
 group "a run killed halfway leaves a report of what it removed"
-new_case killed
-(cd "$C" && seq -f 'k%04g' 1 1501 | xargs mkdir && for e in k*; do echo x >"$e/f"; done)
-clean_env
-env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
-cleaner=$!
-until grep -q '^✓ ' "$OUT" || ! kill -0 "$cleaner" 2>/dev/null; do :; done
-kill -TERM "$cleaner" 2>/dev/null
-wait "$cleaner"
-check_report "$SANDBOX/killed.report"
-recorded=$(grep -c '^I|' "$SANDBOX/killed.report.records")
-removed=$((1501 - $(find "$C" -mindepth 1 -maxdepth 1 | wc -l)))
-[ "$recorded" -gt 0 ] || fail "no item recorded before the kill"
-[ "$recorded" = "$removed" ] || fail "$removed items removed, $recorded recorded"
-[ "$recorded" -ge "$(grep -c '^✓ ' "$OUT")" ] || fail "fewer records ($recorded) than items shown removed"
-while IFS='|' read -r tag _ _ _ name; do
-    [ "$tag" = I ] && expect_gone "$C/$name"
-done <"$SANDBOX/killed.report.records"
+# layout | items: folders of one file, or files (removed several batches at
+# once, so the stop comes while some are under way)
+while IFS='|' read -r layout n; do
+    new_case "killed-$layout"
+    if [ "$layout" = dirs ]; then
+        (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs mkdir && for e in k*; do echo x >"$e/f"; done)
+    else
+        (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs touch)
+    fi
+    clean_env
+    env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
+    cleaner=$!
+    # The first item of the second batch of 2,048 is gone: the stop comes
+    # while that batch is under way.
+    while [ -e "$C/k02049" ] && kill -0 "$cleaner" 2>/dev/null; do :; done
+    kill -TERM "$cleaner" 2>/dev/null
+    wait "$cleaner"
+    RC=$?
+    check_report "$SANDBOX/killed.report"
+    recorded=$(grep -c '^I|' "$SANDBOX/killed.report.records")
+    removed=$((n - $(find "$C" -mindepth 1 -maxdepth 1 | wc -l)))
+    [ "$recorded" -gt 0 ] || fail "$layout: no item recorded before the kill"
+    [ "$recorded" = "$removed" ] || fail "$layout: $removed items removed, $recorded recorded"
+    [ "$recorded" -ge "$(grep -c '^✓ ' "$OUT")" ] ||
+        fail "$layout: fewer records ($recorded) than items shown removed"
+    if [ "$removed" -lt "$n" ]; then
+        expect_rc 143
+    else
+        skip "$layout: the run was over before the stop"
+    fi
+    while IFS='|' read -r tag _ _ _ name; do
+        if [ "$tag" = I ] && [ -e "$C/$name" ]; then
+            fail "$layout: $name is recorded as removed, but is still there"
+            break
+        fi
+    done <"$SANDBOX/killed.report.records"
+done <<'TABLE'
+dirs|6000
+files|12000
+TABLE
 
 group "hard links count only where removing the item frees them"
 new_case hardlinks

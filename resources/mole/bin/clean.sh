@@ -1604,8 +1604,9 @@ END { save_state() }
 #                    verb (a note), "Q" type bytes files name shown (an item
 #                    for flush_queue), "F" (flush_queue runs), "B" bytes
 #                    files name shown (a folder for remove_dir)
-#   $QV_PFX.ops.K.T  for T = f, l, o: the operands "./<name>" of the
-#                    non-directories that must still be of that type
+#   $QV_PFX.ops.K.T  for T = f1..fN, l, o: the operands "./<name>" of the
+#                    non-directories that must still be of that type, the
+#                    files dealt out to N = $QV_LANES lanes
 #   $QV_PFX.ops.K.dJ the folders, J = 1, 2, ...: a batch of them holds up
 #                    to DIR_ENTRIES entries, as a single big folder may
 # and $QV_PFX.chunks, a line per chunk: "<K> <how many folder batches>".
@@ -1617,7 +1618,8 @@ TRIAGE='
 function seq(s) { printf "%s", s > (pfx ".seq." chunk) }
 function next_chunk(   t) {
     close(pfx ".seq." chunk)
-    for (t = 1; t <= 3; t++) close(pfx ".ops." chunk "." substr("flo", t, 1))
+    for (t = 1; t <= lanes; t++) close(pfx ".ops." chunk ".f" t)
+    close(pfx ".ops." chunk ".l"); close(pfx ".ops." chunk ".o")
     close(pfx ".ops." chunk ".d" dj)
     printf "%d %d\n", chunk, dj > (pfx ".chunks")
     chunk++; centries = 0; dj = 1; dentries = 0
@@ -1639,7 +1641,8 @@ function flush() {
 BEGIN {
     pfx = ENVIRON["QV_PFX"]; qmax = ENVIRON["QV_QMAX"]; qent = ENVIRON["QV_QMAX_ENTRIES"]
     small = ENVIRON["QV_SMALL_DIR"]; cmax = ENVIRON["QV_CHUNK_ENTRIES"]
-    dmax = ENVIRON["QV_DIR_ENTRIES"]
+    dmax = ENVIRON["QV_DIR_ENTRIES"]; lanes = ENVIRON["QV_LANES"] + 0
+    if (lanes < 1) lanes = 1
     chunk = 1; dj = 1
     printf "" > (pfx ".seq." chunk)
 }
@@ -1665,6 +1668,7 @@ BEGIN {
     } else {
         seq("Q\0" type "\0" bytes "\0" files "\0" name "\0" shown "\0")
         if (type == "d") dir_op(name, files)
+        else if (type == "f") printf "./%s%c", name, 0 > (pfx ".ops." chunk ".f" (nf++ % lanes + 1))
         else printf "./%s%c", name, 0 > (pfx ".ops." chunk "." type)
         nq++; ent += files
         if (nq >= qmax || ent >= qent) flush()
@@ -1789,10 +1793,11 @@ unmounted() {
 
 # Removes the current target's items as handle_item, remove_dir and
 # flush_queue would, with the same checks, notes and records, but with a
-# process per chunk or batch rather than per item: find checks each
-# operand's type right before it unlinks it, or right before it hands a
-# batch of folders to rm; the mount table and the folder we stand in are
-# checked again before every find. Fails, having touched nothing, when the
+# process per lane of a chunk, or per batch, rather than per item (see
+# "Lanes"): find checks each operand's type right before it unlinks it, or
+# right before it hands a batch of folders to rm; the mount table and the
+# folder we stand in are checked again before a chunk's files and before
+# every batch of folders. Fails, having touched nothing, when the
 # folder needs the item-by-item path (so does a system without mawk or gawk
 # and a find with -files0-from, and a trash info folder).
 clean_bulk() {
@@ -1802,7 +1807,7 @@ clean_bulk() {
     BPFX=$TMPD/b$BULK_N
     : >"$BPFX.chunks"
     QV_PFX=$BPFX QV_QMAX=$QMAX QV_QMAX_ENTRIES=$QMAX_ENTRIES QV_SMALL_DIR=$SMALL_DIR \
-        QV_CHUNK_ENTRIES=$CHUNK_ENTRIES QV_DIR_ENTRIES=$DIR_ENTRIES \
+        QV_CHUNK_ENTRIES=$CHUNK_ENTRIES QV_DIR_ENTRIES=$DIR_ENTRIES QV_LANES=$LANES \
         run_bulk "$TRIAGE" "$RES" || return 1
     exec 3<"$BPFX.chunks"
     while [ "$STOP" = 0 ] && read -r -u 3 k dn; do
@@ -1812,20 +1817,24 @@ clean_bulk() {
         QV_UNPINNED=0
         still_pinned || QV_UNPINNED=1
         if [ "$QV_UNPINNED" = 0 ]; then
-            for t in f l o; do
+            LANE_PID=() LANE_OUT=() LANE_WAITED=0
+            for t in "${OP_LANES[@]}"; do
                 if [ "$STOP" != 0 ] || [ ! -s "$ops.$t" ]; then continue; fi
                 unmounted "$ops.$t"
                 case $t in
-                    f) set -- -type f ;;
+                    f*) set -- -type f ;;
                     l) set -- -type l ;;
                     o) set -- ! -type d ! -type f ! -type l ;;
                 esac
                 # shellcheck disable=SC2185  # the operands come from -files0-from
                 find -P -files0-from "$REPLY" -maxdepth 0 \( "$@" \( -delete -printf 'R%p\0' \
-                    -o -printf 'F%p\0' \) \) -o -printf 'C%p\0' >>"$out" 2>/dev/null
+                    -o -printf 'F%p\0' \) \) -o -printf 'C%p\0' >"$out.$t" 2>/dev/null &
+                lane_started "$out.$t"
             done
             for ((j = 1; j <= dn; j++)); do
                 if [ "$STOP" != 0 ] || [ ! -s "$ops.d$j" ]; then continue; fi
+                lane_free
+                [ "$STOP" = 0 ] || continue
                 recheck_mounts
                 if ! still_pinned; then
                     exec 4<"$ops.d$j"
@@ -1836,10 +1845,14 @@ clean_bulk() {
                 unmounted "$ops.d$j"
                 list=$REPLY
                 # shellcheck disable=SC2185
-                find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
-                    -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' >>"$out" 2>/dev/null ||
-                    find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0' >>"$out" 2>/dev/null
+                {
+                    find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
+                        -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' ||
+                        find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0'
+                } >"$out.d$j" 2>/dev/null &
+                lane_started "$out.d$j"
             done
+            lanes_done "$out"
         fi
         while :; do
             fix=$BPFX.fix
@@ -1876,6 +1889,48 @@ clean_bulk() {
     done
     exec 3<&-
     [ "$STOP" = 0 ] || exit "$STOP"
+}
+
+# Lanes: a bulk clean runs up to LANES removals at once, each a find (or a
+# find and rm) in the background writing its outcomes to a file of its own.
+# Removing a file mostly waits on the disk rather than on a processor (a
+# file system mounted with "discard" trims each freed extent before unlink
+# returns), so a few side by side go faster even on one core. Each batch is
+# still checked right before it starts, and find checks each operand's type
+# right before it removes it. Asked to stop, we start no other batch but
+# wait for those under way, so that every removal gets recorded.
+LANES=4 OP_LANES=()
+for ((lane = 1; lane <= LANES; lane++)); do OP_LANES+=("f$lane"); done
+OP_LANES+=(l o)
+LANE_PID=() LANE_OUT=() LANE_WAITED=0
+lane_started() {   # outcome file of the job just started
+    LANE_PID+=("$!") LANE_OUT+=("$1")
+}
+# Waits for job $1, also when a signal to us cuts the wait short.
+lane_wait() {
+    local rc
+    while :; do
+        wait "$1" && return 0
+        rc=$?
+        # 127: reaped before; a job a signal killed is gone
+        [ "$rc" -gt 128 ] && kill -0 "$1" 2>/dev/null || return 0
+    done
+}
+# Returns once fewer than LANES jobs run, waiting for the oldest ones.
+lane_free() {
+    while [ $((${#LANE_PID[@]} - LANE_WAITED)) -ge "$LANES" ]; do
+        lane_wait "${LANE_PID[LANE_WAITED]}"
+        LANE_WAITED=$((LANE_WAITED + 1))
+    done
+}
+# Waits for every job, then appends their outcomes to $1 in the order the
+# jobs started.
+lanes_done() {
+    while [ "$LANE_WAITED" -lt ${#LANE_PID[@]} ]; do
+        lane_wait "${LANE_PID[LANE_WAITED]}"
+        LANE_WAITED=$((LANE_WAITED + 1))
+    done
+    [ ${#LANE_OUT[@]} -eq 0 ] || cat -- "${LANE_OUT[@]}" >>"$1" 2>/dev/null
 }
 
 # Runs awk program $1 (after AWK_LIB) on file $2 with the shell's state, and
