@@ -825,45 +825,51 @@ logs|@H@/.local/state/app|Old logs in the state folder|logs
 TABLE
 
 group "a run killed halfway leaves a report of what it removed"
-# layout | items: folders of one file, or files (removed several batches at
-# once, so the stop comes while some are under way)
-while IFS='|' read -r layout n; do
-    new_case "killed-$layout"
+# layout | items | who gets the TERM. Layout: folders of one file, or files
+# (removed several batches at once, so the stop comes while some are under
+# way). The TERM goes to the cleaner alone, or to its whole process group as
+# the app sends it, so the find or rm under way dies too.
+while IFS='|' read -r layout n whom; do
+    new_case "killed-$layout-$whom"
     if [ "$layout" = dirs ]; then
         (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs mkdir && for e in k*; do echo x >"$e/f"; done)
     else
         (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs touch)
     fi
     clean_env
-    env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
+    # setsid: a process group of its own, led by the cleaner
+    setsid env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
     cleaner=$!
     # The first item of the second batch of 2,048 is gone: the stop comes
     # while that batch is under way.
     while [ -e "$C/k02049" ] && kill -0 "$cleaner" 2>/dev/null; do :; done
-    kill -TERM "$cleaner" 2>/dev/null
+    if [ "$whom" = group ]; then kill -TERM -- "-$cleaner" 2>/dev/null; else kill -TERM "$cleaner" 2>/dev/null; fi
     wait "$cleaner"
     RC=$?
+    what="$layout, TERM to the $whom"
     check_report "$SANDBOX/killed.report"
     recorded=$(grep -c '^I|' "$SANDBOX/killed.report.records")
     removed=$((n - $(find "$C" -mindepth 1 -maxdepth 1 | wc -l)))
-    [ "$recorded" -gt 0 ] || fail "$layout: no item recorded before the kill"
-    [ "$recorded" = "$removed" ] || fail "$layout: $removed items removed, $recorded recorded"
+    [ "$recorded" -gt 0 ] || fail "$what: no item recorded before the kill"
+    [ "$recorded" = "$removed" ] || fail "$what: $removed items removed, $recorded recorded"
     [ "$recorded" -ge "$(grep -c '^✓ ' "$OUT")" ] ||
-        fail "$layout: fewer records ($recorded) than items shown removed"
+        fail "$what: fewer records ($recorded) than items shown removed"
     if [ "$removed" -lt "$n" ]; then
         expect_rc 143
     else
-        skip "$layout: the run was over before the stop"
+        skip "$what: the run was over before the stop"
     fi
     while IFS='|' read -r tag _ _ _ name; do
         if [ "$tag" = I ] && [ -e "$C/$name" ]; then
-            fail "$layout: $name is recorded as removed, but is still there"
+            fail "$what: $name is recorded as removed, but is still there"
             break
         fi
     done <"$SANDBOX/killed.report.records"
 done <<'TABLE'
-dirs|6000
-files|12000
+dirs|6000|cleaner
+files|12000|cleaner
+dirs|6000|group
+files|12000|group
 TABLE
 
 group "hard links count only where removing the item frees them"

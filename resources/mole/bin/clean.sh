@@ -167,7 +167,9 @@ case $REPORT in '' | /*) ;; *) REPORT=$START_DIR/$REPORT ;; esac
 case $PLAN in '' | /*) ;; *) PLAN=$START_DIR/$PLAN ;; esac
 
 TMPD=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-clean.XXXXXX") || die "cannot make a scratch folder"
-trap 'cd / && rm -rf -- "$TMPD"' EXIT
+# Only this shell cleans up: a child forked for a background removal and hit
+# by a signal before it runs its command would run the EXIT trap too.
+trap '[ "${BASHPID:-$$}" != "$$" ] || { cd / && rm -rf -- "$TMPD"; }' EXIT
 # Asked to stop, finish (and record) the removal under way, start no other,
 # and leave with the signal's status. bash waits for the rm running in the
 # foreground before it runs a trap in any case.
@@ -1703,17 +1705,20 @@ END { save_state() }
 #   T          a folder rm was given, removed unless an S follows
 #   S          a folder still there after rm
 #   U          its folder changed    X./<name> <reason>  rm's reason
+#   P          passed over after a stop
 # Printed in the order handle_item, remove_dir and flush_queue would. An
 # operand with an F or no outcome is first listed in $QV_PFX.fix as
-# "<f|m><type>./<name>" (m: never reached) and awk fails with 3, having
-# printed nothing: the shell settles those one by one and runs this again.
-# After a stop (QV_STOPPED=1) an item never reached is passed over.
+# "<f|m|s><type>./<name>" (m: never reached; s: none said, after a stop) and
+# awk fails with 3, having printed nothing: the shell settles those one by
+# one and runs this again. After a stop (QV_STOPPED=1) an item with no
+# outcome is looked at again: a find the stop killed may have removed it
+# without having written so, and what is still there is passed over.
 # shellcheck disable=SC2016
 RENDER='
 function flush(   i, o) {
     for (i = 1; i <= nq; i++) {
         o = oc["./" qn[i]]; gone[i] = 1
-        if (o == "") continue
+        if (o == "" || o == "P") continue
         if (o == "U") skip_item(qn[i], qs[i], "its folder changed", "Could not remove")
         else if (o == "M") skip_item(qn[i], qs[i], "another file system is mounted there", "Skipped")
         else if (o == "C") skip_item(qn[i], qs[i], changed, "Skipped")
@@ -1729,7 +1734,7 @@ function flush(   i, o) {
 }
 function big(b, f, n, sh,   o) {
     o = oc["./" n]
-    if (o == "") return
+    if (o == "" || o == "P") return
     if (o == "M") skip_item(n, sh, "another file system is mounted there", "Skipped")
     else if (o == "U") skip_item(n, sh, "its folder changed", "Could not remove")
     else if (o == "C") skip_item(n, sh, changed, "Skipped")
@@ -1740,9 +1745,9 @@ function big(b, f, n, sh,   o) {
 function settled(t, n,   o) {
     o = oc["./" n]
     if (unpinned) { if (o == "") oc["./" n] = "U"; return }
-    if (o == "" && stopped) return
+    if (o == "P") return
     if (o == "" || o == "F") {
-        printf "%s%s./%s%c", (o == "" ? "m" : "f"), t, n, 0 > fix
+        printf "%s%s./%s%c", (o == "F" ? "f" : stopped ? "s" : "m"), t, n, 0 > fix
         bad = 1
     }
 }
@@ -1845,11 +1850,14 @@ clean_bulk() {
                 unmounted "$ops.d$j"
                 list=$REPLY
                 # shellcheck disable=SC2185
-                {
+                # A stop that kills find and rm leaves this shell to say
+                # which folders are still there.
+                (
+                    trap : INT TERM HUP
                     find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
                         -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' ||
                         find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0'
-                } >"$out.d$j" 2>/dev/null &
+                ) >"$out.d$j" 2>/dev/null &
                 lane_started "$out.d$j"
             done
             lanes_done "$out"
@@ -1866,6 +1874,10 @@ clean_bulk() {
             exec 4<"$fix"
             while IFS= read -r -d '' -u 4 rec; do
                 op=${rec:2}
+                if [ "${rec:0:1}" = s ]; then
+                    if is_gone "$op"; then printf 'R%s\0' "$op"; else printf 'P%s\0' "$op"; fi >>"$out"
+                    continue
+                fi
                 if [ "${rec:0:1}" = m ] && ! has_type "${rec:1:1}" "$op"; then
                     printf 'C%s\0' "$op" >>"$out"
                     continue
