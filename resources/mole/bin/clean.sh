@@ -1711,8 +1711,9 @@ END { save_state() }
 # "<f|m|s><type>./<name>" (m: never reached; s: none said, after a stop) and
 # awk fails with 3, having printed nothing: the shell settles those one by
 # one and runs this again. After a stop (QV_STOPPED=1) an item with no
-# outcome is looked at again: a find the stop killed may have removed it
-# without having written so, and what is still there is passed over.
+# outcome, or just a T, is looked at again: the find or rm the stop killed
+# may have removed it without having said so, or not, and what is still
+# there is passed over.
 # shellcheck disable=SC2016
 RENDER='
 function flush(   i, o) {
@@ -1761,7 +1762,7 @@ BEGIN {
         if (c == "X") getline why[o] < f
     }
     close(f)
-    for (o in oc) if (oc[o] == "T") oc[o] = "R"
+    for (o in oc) if (oc[o] == "T") oc[o] = stopped ? "" : "R"
     f = ENVIRON["QV_SEQ"]; fix = ENVIRON["QV_PFX"] ".fix"
     while ((getline r < f) > 0) {
         if (r == "S") { getline r < f; getline r < f; getline r < f; getline r < f; continue }
@@ -1850,14 +1851,11 @@ clean_bulk() {
                 unmounted "$ops.d$j"
                 list=$REPLY
                 # shellcheck disable=SC2185
-                # A stop that kills find and rm leaves this shell to say
-                # which folders are still there.
-                (
-                    trap : INT TERM HUP
+                {
                     find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
                         -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' ||
                         find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0'
-                ) >"$out.d$j" 2>/dev/null &
+                } >"$out.d$j" 2>/dev/null &
                 lane_started "$out.d$j"
             done
             lanes_done "$out"
@@ -1938,11 +1936,24 @@ lane_free() {
 # Waits for every job, then appends their outcomes to $1 in the order the
 # jobs started.
 lanes_done() {
+    local f
     while [ "$LANE_WAITED" -lt ${#LANE_PID[@]} ]; do
         lane_wait "${LANE_PID[LANE_WAITED]}"
         LANE_WAITED=$((LANE_WAITED + 1))
     done
-    [ ${#LANE_OUT[@]} -eq 0 ] || cat -- "${LANE_OUT[@]}" >>"$1" 2>/dev/null
+    [ ${#LANE_OUT[@]} -gt 0 ] || return 0
+    # A job the stop killed may have written part of a record last.
+    if [ "$STOP" != 0 ]; then
+        for f in "${LANE_OUT[@]}"; do whole_records "$f"; done
+    fi
+    cat -- "${LANE_OUT[@]}" >>"$1" 2>/dev/null
+}
+# Cuts file $1 after its last NUL.
+whole_records() {
+    local n
+    [ -s "$1" ] || return 0
+    n=$(tr -cd '\000' <"$1" | wc -c)
+    head -z -n "$n" -- "$1" >"$1.w" && mv -f -- "$1.w" "$1"
 }
 
 # Runs awk program $1 (after AWK_LIB) on file $2 with the shell's state, and
