@@ -111,7 +111,13 @@ Item {
             const view = scannedView(".cache/spacetest", { contentModel: content })
             const banner = findChild(view, "cleanableBanner")
             tryVerify(() => banner.visible)
-            mouseClick(findChild(view, "openCleanButton"))
+            // The banner's row gets its place and size at the layouts' next polish: click where
+            // the button is by then, not where it was while hidden.
+            const button = findChild(view, "openCleanButton")
+            waitForItemPolished(banner.parent)
+            waitForItemPolished(banner)
+            tryVerify(() => button.width > 0 && button.height > 0)
+            mouseClick(button)
             compare(content.selectedTab, 0)
         }
 
