@@ -824,6 +824,42 @@ thumbnail-files|@H@/.cache/thumbnails|Thumbnails|files
 logs|@H@/.local/state/app|Old logs in the state folder|logs
 TABLE
 
+group "a mount that turns up mid-run takes nothing from outside"
+# The cleaner runs in a namespace of its own; once the first batch's lines
+# are out, the outside folder is bind-mounted onto an item two batches on,
+# which must then be skipped (the mount table is read again before every
+# batch) rather than emptied: a bind mount has the device number of the
+# folder around it, so rm's --one-file-system would walk right into it.
+# shellcheck disable=SC2016  # a script for the namespace
+MIDRUN_WRAP='out=$1 err=$2 src=$3 mp=$4 flag=$5
+shift 5
+"$@" >"$out" 2>"$err" </dev/null &
+cleaner=$!
+until grep -q "^✓ " "$out" 2>/dev/null; do kill -0 "$cleaner" 2>/dev/null || break; done
+! mount --bind "$src" "$mp" 2>/dev/null || : >"$flag"
+wait "$cleaner"'
+if [ "$mounts_ok" = 1 ]; then
+    new_case mount-midrun
+    OUTSIDE=$CASE/outside
+    mkdir -p "$OUTSIDE/sub" && echo c >"$OUTSIDE/canary" && echo s >"$OUTSIDE/sub/s"
+    (cd "$C" && seq -f 'm%05g' 1 6000 | xargs mkdir && for e in m*; do echo x >"$e/f"; done)
+    clean_env
+    unshare -m --propagation private bash -c "$MIDRUN_WRAP" wrap "$OUT" "$ERR" "$OUTSIDE" \
+        "$C/m05999" "$CASE/mounted" env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$CASE/real"
+    RC=$?
+    expect_rc 0
+    expect_grammar 0
+    check_report "$CASE/real"
+    expect_exists "$OUTSIDE/canary"
+    expect_exists "$OUTSIDE/sub/s"
+    if [ -e "$CASE/mounted" ]; then
+        expect_line "◎ Skipped m05999: another file system is mounted there"
+        [ "$(find "$C" -mindepth 1 -maxdepth 1 | wc -l)" = 1 ] || fail "items other than m05999 are left"
+    else
+        skip "the run was over before the mount"
+    fi
+fi
+
 group "a run killed halfway leaves a report of what it removed"
 # layout | items | who gets the TERM. Layout: folders of one file, or files
 # (removed several batches at once, so the stop comes while some are under
