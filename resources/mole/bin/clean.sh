@@ -1926,21 +1926,22 @@ lane_wait() {
         [ "$rc" -gt 128 ] && kill -0 "$1" 2>/dev/null || return 0
     done
 }
-# Returns once fewer than LANES jobs run, waiting for the oldest ones.
-lane_free() {
-    while [ $((${#LANE_PID[@]} - LANE_WAITED)) -ge "$LANES" ]; do
+# Waits for the oldest jobs until no more than $1 run.
+lanes_down_to() {
+    while [ $((${#LANE_PID[@]} - LANE_WAITED)) -gt "$1" ]; do
         lane_wait "${LANE_PID[LANE_WAITED]}"
         LANE_WAITED=$((LANE_WAITED + 1))
     done
+}
+# Returns once a lane is free.
+lane_free() {
+    lanes_down_to $((LANES - 1))
 }
 # Waits for every job, then appends their outcomes to $1 in the order the
 # jobs started.
 lanes_done() {
     local f
-    while [ "$LANE_WAITED" -lt ${#LANE_PID[@]} ]; do
-        lane_wait "${LANE_PID[LANE_WAITED]}"
-        LANE_WAITED=$((LANE_WAITED + 1))
-    done
+    lanes_down_to 0
     [ ${#LANE_OUT[@]} -gt 0 ] || return 0
     # A job the stop killed may have written part of a record last.
     if [ "$STOP" != 0 ]; then
