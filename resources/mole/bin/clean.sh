@@ -1839,8 +1839,6 @@ clean_bulk() {
             done
             for ((j = 1; j <= dn; j++)); do
                 if [ "$STOP" != 0 ] || [ ! -s "$ops.d$j" ]; then continue; fi
-                lane_free
-                [ "$STOP" = 0 ] || continue
                 recheck_mounts
                 if ! still_pinned; then
                     exec 4<"$ops.d$j"
@@ -1851,12 +1849,9 @@ clean_bulk() {
                 unmounted "$ops.d$j"
                 list=$REPLY
                 # shellcheck disable=SC2185
-                {
-                    find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
-                        -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' ||
-                        find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0'
-                } >"$out.d$j" 2>/dev/null &
-                lane_started "$out.d$j"
+                find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
+                    -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' >>"$out" 2>/dev/null ||
+                    find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0' >>"$out" 2>/dev/null
             done
             lanes_done "$out"
         fi
@@ -1901,47 +1896,44 @@ clean_bulk() {
     [ "$STOP" = 0 ] || exit "$STOP"
 }
 
-# Lanes: a bulk clean runs up to LANES removals at once, each a find (or a
-# find and rm) in the background writing its outcomes to a file of its own.
+# Lanes: a bulk clean removes a chunk's files (and links and others) with up
+# to LANES finds at once, each in the background writing its outcomes to a
+# file of its own, while its batches of folders go to rm one after another.
 # Removing a file mostly waits on the disk rather than on a processor (a
 # file system mounted with "discard" trims each freed extent before unlink
-# returns), so a few side by side go faster even on one core. Each batch is
-# still checked right before it starts, and find checks each operand's type
-# right before it removes it. Asked to stop, we start no other batch but
-# wait for those under way, so that every removal gets recorded.
+# returns), so a few side by side go faster even on one core. The chunk is
+# still checked right before its lanes start, and find checks each
+# operand's type right before it removes it. Asked to stop, we start no
+# other lane but wait for those under way, so that every removal gets
+# recorded.
 LANES=4 OP_LANES=()
 for ((lane = 1; lane <= LANES; lane++)); do OP_LANES+=("f$lane"); done
 OP_LANES+=(l o)
+# A job is a command of its own in the background, never a subshell: a stop
+# that lands while we fork it may end a subshell without the commands it
+# started, and we would not wait for those.
 LANE_PID=() LANE_OUT=() LANE_WAITED=0
 lane_started() {   # outcome file of the job just started
     LANE_PID+=("$!") LANE_OUT+=("$1")
 }
-# Waits for job $1, also when a signal to us cuts the wait short.
+# Waits for job $1. The wait may end early: a signal to us cuts it short,
+# and bash may have lost track of a job forked just as the signal came. The
+# job is over once its process is gone.
 lane_wait() {
-    local rc
-    while :; do
-        wait "$1" && return 0
-        rc=$?
-        # 127: reaped before; a job a signal killed is gone
-        [ "$rc" -gt 128 ] && kill -0 "$1" 2>/dev/null || return 0
+    wait "$1" 2>/dev/null
+    while kill -0 "$1" 2>/dev/null; do
+        sleep 0.02
+        wait "$1" 2>/dev/null
     done
-}
-# Waits for the oldest jobs until no more than $1 run.
-lanes_down_to() {
-    while [ $((${#LANE_PID[@]} - LANE_WAITED)) -gt "$1" ]; do
-        lane_wait "${LANE_PID[LANE_WAITED]}"
-        LANE_WAITED=$((LANE_WAITED + 1))
-    done
-}
-# Returns once a lane is free.
-lane_free() {
-    lanes_down_to $((LANES - 1))
 }
 # Waits for every job, then appends their outcomes to $1 in the order the
 # jobs started.
 lanes_done() {
     local f
-    lanes_down_to 0
+    while [ "$LANE_WAITED" -lt ${#LANE_PID[@]} ]; do
+        lane_wait "${LANE_PID[LANE_WAITED]}"
+        LANE_WAITED=$((LANE_WAITED + 1))
+    done
     [ ${#LANE_OUT[@]} -gt 0 ] || return 0
     # A job the stop killed may have written part of a record last.
     if [ "$STOP" != 0 ]; then
