@@ -861,28 +861,53 @@ if [ "$mounts_ok" = 1 ]; then
 fi
 
 group "a run killed halfway leaves a report of what it removed"
-# layout | items | who gets the TERM. Layout: folders of one file, or files
-# (removed several batches at once, so the stop comes while some are under
-# way). The TERM goes to the cleaner alone, or to its whole process group as
-# the app sends it, so the find or rm under way dies too.
-while IFS='|' read -r layout n whom; do
-    new_case "killed-$layout-$whom"
+# layout | items | who gets the TERM | when. Layout: folders of one file, or
+# files (removed several batches at once, so the stop comes while some are
+# under way). The TERM goes to the cleaner alone, or to its whole process
+# group as the app sends it, so the find or rm under way dies too. When:
+# while the second batch of 2,048 is being removed, or once it is removed
+# and its lines and records are being written (an awk first on PATH sends
+# it, from within the cleaner's process group unless the cleaner took it
+# out of there).
+STOP_AWK=$SANDBOX/stop-awk
+mkdir -p "$STOP_AWK"
+for a in mawk gawk; do
+    real=$(command -v "$a") || continue
+    cat >"$STOP_AWK/$a" <<EOF_AWK
+#!/bin/bash
+# The run's second batch of lines (QV_SEQ is set for those alone): stop the
+# cleaner, which is our parent and leads its process group.
+if [ -n "\${QV_SEQ:-}" ] && ! mkdir "\$QV_STOP_FLAGS/1" 2>/dev/null && mkdir "\$QV_STOP_FLAGS/2" 2>/dev/null; then
+    kill -TERM -- "-\$PPID"
+fi
+exec $(printf %q "$real") "\$@"
+EOF_AWK
+    chmod +x "$STOP_AWK/$a"
+done
+while IFS='|' read -r layout n whom when; do
+    new_case "killed-$layout-$whom-$when"
     if [ "$layout" = dirs ]; then
         (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs mkdir && for e in k*; do echo x >"$e/f"; done)
     else
         (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs touch)
     fi
+    if [ "$when" = lines ]; then
+        mkdir "$CASE/flags"
+        EXTRA_ENV=(QV_STOP_FLAGS="$CASE/flags")
+    fi
     clean_env
+    if [ "$when" = lines ]; then CLEAN_ENV[0]=PATH=$STOP_AWK:$PATH; fi
     # setsid: a process group of its own, led by the cleaner
     setsid env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
     cleaner=$!
-    # The first item of the second batch of 2,048 is gone: the stop comes
-    # while that batch is under way.
-    while [ -e "$C/k02049" ] && kill -0 "$cleaner" 2>/dev/null; do :; done
-    if [ "$whom" = group ]; then kill -TERM -- "-$cleaner" 2>/dev/null; else kill -TERM "$cleaner" 2>/dev/null; fi
+    if [ "$when" = removal ]; then
+        # The first item of the second batch is gone.
+        while [ -e "$C/k02049" ] && kill -0 "$cleaner" 2>/dev/null; do :; done
+        if [ "$whom" = group ]; then kill -TERM -- "-$cleaner" 2>/dev/null; else kill -TERM "$cleaner" 2>/dev/null; fi
+    fi
     wait "$cleaner"
     RC=$?
-    what="$layout, TERM to the $whom"
+    what="$layout, TERM to the $whom during the $when"
     check_report "$SANDBOX/killed.report"
     recorded=$(grep -c '^I|' "$SANDBOX/killed.report.records")
     removed=$((n - $(find "$C" -mindepth 1 -maxdepth 1 | wc -l)))
@@ -902,10 +927,12 @@ while IFS='|' read -r layout n whom; do
         fi
     done <"$SANDBOX/killed.report.records"
 done <<'TABLE'
-dirs|6000|cleaner
-files|12000|cleaner
-dirs|6000|group
-files|12000|group
+dirs|6000|cleaner|removal
+files|12000|cleaner|removal
+dirs|6000|group|removal
+files|12000|group|removal
+dirs|6000|group|lines
+files|12000|group|lines
 TABLE
 
 group "hard links count only where removing the item frees them"

@@ -168,8 +168,17 @@ case $PLAN in '' | /*) ;; *) PLAN=$START_DIR/$PLAN ;; esac
 
 TMPD=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-clean.XXXXXX") || die "cannot make a scratch folder"
 # Only this shell cleans up: a child forked for a background removal and hit
-# by a signal before it runs its command would run the EXIT trap too.
-trap '[ "${BASHPID:-$$}" != "$$" ] || { cd / && rm -rf -- "$TMPD"; }' EXIT
+# by a signal before it runs its command runs the EXIT trap too, and there
+# bash's BASHPID can't be trusted to tell it from us (seen: now and then such
+# a child removed the scratch folder under the running cleaner). So the
+# kernel says who runs the trap.
+# shellcheck disable=SC2317  # called from the EXIT trap
+own_pid() {
+    if ! read -r REPLY _ 2>/dev/null </proc/self/stat; then
+        REPLY=$(exec sh -c 'echo "$PPID"')
+    fi
+}
+trap 'own_pid; [ "$REPLY" != "$$" ] || { cd / && rm -rf -- "$TMPD"; }' EXIT
 # Asked to stop, finish (and record) the removal under way, start no other,
 # and leave with the signal's status. bash waits for the rm running in the
 # foreground before it runs a trap in any case.
@@ -1807,10 +1816,14 @@ unmounted() {
 # folder needs the item-by-item path (so does a system without mawk or gawk
 # and a find with -files0-from, and a trash info folder).
 clean_bulk() {
-    local k j dn t rc fix rec op out ops list BPFX
+    local k j dn t fix rec op out ops list BPFX
     [ "$BULK" = 1 ] && [ "$F0FROM" = 1 ] && [ -z "$PAIR" ] && [ ${#MNT_REL[@]} -eq 0 ] || return 1
     BULK_N=$((BULK_N + 1))
     BPFX=$TMPD/b$BULK_N
+    if [ -z "$OWN_SESSION" ]; then
+        OWN_SESSION=no
+        ! setsid -w true 2>/dev/null || OWN_SESSION=yes
+    fi
     : >"$BPFX.chunks"
     QV_PFX=$BPFX QV_QMAX=$QMAX QV_QMAX_ENTRIES=$QMAX_ENTRIES QV_SMALL_DIR=$SMALL_DIR \
         QV_CHUNK_ENTRIES=$CHUNK_ENTRIES QV_DIR_ENTRIES=$DIR_ENTRIES QV_LANES=$LANES \
@@ -1823,7 +1836,7 @@ clean_bulk() {
         QV_UNPINNED=0
         still_pinned || QV_UNPINNED=1
         if [ "$QV_UNPINNED" = 0 ]; then
-            LANE_PID=() LANE_OUT=() LANE_WAITED=0
+            LANE_PID=() LANE_OUT=() LANE_LIST=() LANE_WAITED=0
             for t in "${OP_LANES[@]}"; do
                 if [ "$STOP" != 0 ] || [ ! -s "$ops.$t" ]; then continue; fi
                 unmounted "$ops.$t"
@@ -1839,6 +1852,8 @@ clean_bulk() {
             done
             for ((j = 1; j <= dn; j++)); do
                 if [ "$STOP" != 0 ] || [ ! -s "$ops.d$j" ]; then continue; fi
+                lanes_down_to $((LANES - 1))
+                [ "$STOP" = 0 ] || continue
                 recheck_mounts
                 if ! still_pinned; then
                     exec 4<"$ops.d$j"
@@ -1850,18 +1865,16 @@ clean_bulk() {
                 list=$REPLY
                 # shellcheck disable=SC2185
                 find -P -files0-from "$list" -maxdepth 0 -type d -printf 'T%p\0' \
-                    -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' >>"$out" 2>/dev/null ||
-                    find -P -files0-from "$list" -maxdepth 0 -printf 'S%p\0' >>"$out" 2>/dev/null
+                    -exec rm "${RM_TREE[@]}" -- {} + -o -printf 'C%p\0' >"$out.d$j" 2>/dev/null &
+                lane_started "$out.d$j" "$list"
             done
             lanes_done "$out"
         fi
         while :; do
             fix=$BPFX.fix
             : >"$fix"
-            rc=0
-            QV_SEQ=$BPFX.seq.$k QV_OUTCOMES=$out QV_UNPINNED=$QV_UNPINNED QV_STOPPED=$((STOP != 0)) \
-                QV_PFX=$BPFX run_bulk "$RENDER" "$BPFX.seq.$k" || rc=$?
-            [ "$rc" = 3 ] || break
+            render_chunk "$k" "$out"
+            [ "$REPLY" = 3 ] || break
             # What find or rm couldn't remove, or never got to, one at a
             # time as flush_queue does: checked again, tried alone, asked why.
             exec 4<"$fix"
@@ -1896,6 +1909,30 @@ clean_bulk() {
     [ "$STOP" = 0 ] || exit "$STOP"
 }
 
+# Writes chunk $1's lines and records from its outcomes in $2 (RENDER); awk's
+# status in REPLY. By then the chunk's removals are over, so a stop must not
+# cut this short: the app sends its TERM to our whole process group, and an
+# awk killed halfway would leave removed items unrecorded. So awk runs in a
+# session of its own (where setsid is there), and the stop waits for it. A
+# TERM that came before setsid got that far killed it before awk ran at all,
+# so it is run again.
+OWN_SESSION=
+render_chunk() {
+    local try=0 detach=()
+    [ "$OWN_SESSION" != yes ] || detach=(setsid -w)
+    while :; do
+        REPLY=0 RB_PREFIX=(${detach[@]+"${detach[@]}"})
+        QV_SEQ=$BPFX.seq.$1 QV_OUTCOMES=$2 QV_UNPINNED=$QV_UNPINNED QV_STOPPED=$((STOP != 0)) \
+            QV_PFX=$BPFX run_bulk "$RENDER" "$BPFX.seq.$1" || REPLY=$?
+        RB_PREFIX=()
+        try=$((try + 1))
+        case $REPLY in
+            129 | 130 | 143) [ ${#detach[@]} -gt 0 ] && [ "$try" -lt 3 ] || return 0 ;;
+            *) return 0 ;;
+        esac
+    done
+}
+
 # Lanes: a bulk clean removes a chunk's files (and links and others) with up
 # to LANES finds at once, each in the background writing its outcomes to a
 # file of its own, while its batches of folders go to rm one after another.
@@ -1912,34 +1949,50 @@ OP_LANES+=(l o)
 # A job is a command of its own in the background, never a subshell: a stop
 # that lands while we fork it may end a subshell without the commands it
 # started, and we would not wait for those.
-LANE_PID=() LANE_OUT=() LANE_WAITED=0
-lane_started() {   # outcome file of the job just started
-    LANE_PID+=("$!") LANE_OUT+=("$1")
+LANE_PID=() LANE_OUT=() LANE_LIST=() LANE_WAITED=0
+lane_started() {   # outcome file of the job just started [its batch of folders]
+    LANE_PID+=("$!") LANE_OUT+=("$1") LANE_LIST+=("${2:-}")
 }
-# Waits for job $1. The wait may end early: a signal to us cuts it short,
-# and bash may have lost track of a job forked just as the signal came. The
-# job is over once its process is gone.
+# Waits for job $1, its status in REPLY. The wait may end early: a signal to
+# us cuts it short, and bash may have lost track of a job forked just as the
+# signal came. The job is over once its process is gone.
 lane_wait() {
     wait "$1" 2>/dev/null
+    REPLY=$?
     while kill -0 "$1" 2>/dev/null; do
         sleep 0.02
         wait "$1" 2>/dev/null
+        REPLY=$?
+    done
+}
+# Waits for the oldest jobs until no more than $1 run. A batch of folders
+# whose find failed gets an S for each of its folders: rm failed on one of
+# them at least, so each is looked at again (after a stop, all are).
+lanes_down_to() {
+    local i
+    while [ $((${#LANE_PID[@]} - LANE_WAITED)) -gt "$1" ]; do
+        i=$LANE_WAITED
+        lane_wait "${LANE_PID[i]}"
+        LANE_WAITED=$((i + 1))
+        if [ "$REPLY" != 0 ] && [ -n "${LANE_LIST[i]}" ] && [ "$STOP" = 0 ]; then
+            # shellcheck disable=SC2185
+            find -P -files0-from "${LANE_LIST[i]}" -maxdepth 0 -printf 'S%p\0' >>"${LANE_OUT[i]}" 2>/dev/null
+        fi
     done
 }
 # Waits for every job, then appends their outcomes to $1 in the order the
 # jobs started.
 lanes_done() {
     local f
-    while [ "$LANE_WAITED" -lt ${#LANE_PID[@]} ]; do
-        lane_wait "${LANE_PID[LANE_WAITED]}"
-        LANE_WAITED=$((LANE_WAITED + 1))
-    done
+    lanes_down_to 0
     [ ${#LANE_OUT[@]} -gt 0 ] || return 0
     # A job the stop killed may have written part of a record last.
     if [ "$STOP" != 0 ]; then
         for f in "${LANE_OUT[@]}"; do whole_records "$f"; done
     fi
     cat -- "${LANE_OUT[@]}" >>"$1" 2>/dev/null
+    # So may a cat the stop killed.
+    [ "$STOP" = 0 ] || whole_records "$1"
 }
 # Cuts file $1 after its last NUL.
 whole_records() {
@@ -1950,7 +2003,9 @@ whole_records() {
 }
 
 # Runs awk program $1 (after AWK_LIB) on file $2 with the shell's state, and
-# takes the state back; fails if awk does.
+# takes the state back; fails if awk does. RB_PREFIX: a command awk runs
+# under.
+RB_PREFIX=()
 run_bulk() {
     local rc=0
     : >"$TMPD/guard_in"
@@ -1964,7 +2019,7 @@ run_bulk() {
         QV_HEAD=$HEAD QV_SECT=$SECTION QV_REAL=$REAL QV_CAT_ID=$CAT_ID QV_CAT_NAME=$CAT_NAME \
         QV_KIND=$KIND QV_DRY_TAG=$DRY_TAG QV_KEEP=$KEEP QV_TMPD=$TMPD \
         C_HEAD=$C_HEAD C_DIR=$C_DIR C_OK=$C_OK C_NOTE=$C_NOTE C_OFF=$C_OFF \
-        QV_CHANGED=$CHANGED "$AWK" "$AWK_LIB$1" "$2" || rc=$?
+        QV_CHANGED=$CHANGED ${RB_PREFIX[@]+"${RB_PREFIX[@]}"} "$AWK" "$AWK_LIB$1" "$2" || rc=$?
     take_state
     return "$rc"
 }
