@@ -1933,16 +1933,17 @@ render_chunk() {
     done
 }
 
-# Lanes: a bulk clean removes a chunk's files (and links and others) with up
-# to LANES finds at once, each in the background writing its outcomes to a
-# file of its own, while its batches of folders go to rm one after another.
-# Removing a file mostly waits on the disk rather than on a processor (a
-# file system mounted with "discard" trims each freed extent before unlink
-# returns), so a few side by side go faster even on one core. The chunk is
-# still checked right before its lanes start, and find checks each
-# operand's type right before it removes it. Asked to stop, we start no
-# other lane but wait for those under way, so that every removal gets
-# recorded.
+# Lanes: a bulk clean removes a chunk's files (and links and others) with
+# LANES finds at once, then its batches of folders with up to LANES finds
+# (each handing its folders to rm) running at a time, every job in the
+# background writing its outcomes to a file of its own. Removing a file
+# mostly waits on the disk rather than on a processor (a file system mounted
+# with "discard" trims each freed extent before unlink returns), so a few
+# side by side go faster even on one core. The mount table and the folder
+# we stand in are checked again right before a chunk's file lanes start and
+# before every batch of folders, and find checks each operand's type right
+# before it removes it or hands it to rm. Asked to stop, we start no other
+# job but wait for those under way, so that every removal gets recorded.
 LANES=4 OP_LANES=()
 for ((lane = 1; lane <= LANES; lane++)); do OP_LANES+=("f$lane"); done
 OP_LANES+=(l o)
