@@ -824,6 +824,52 @@ thumbnail-files|@H@/.cache/thumbnails|Thumbnails|files
 logs|@H@/.local/state/app|Old logs in the state folder|logs
 TABLE
 
+# An awk first on PATH that runs the shell code in QV_HOOK as the cleaner
+# starts on the lines of its QV_HOOK_AT-th chunk (QV_SEQ is set for those
+# alone), counting in the empty folder QV_HOOK_FLAGS; then it is awk. The
+# cleaner is its parent. hook_env CODE AT: the case's EXTRA_ENV for it.
+HOOK_AWK=$SANDBOX/hook-awk
+mkdir -p "$HOOK_AWK"
+for a in mawk gawk; do
+    real=$(command -v "$a") || continue
+    cat >"$HOOK_AWK/$a" <<EOF_AWK
+#!/bin/bash
+if [ -n "\${QV_SEQ:-}" ] && [ -n "\${QV_HOOK:-}" ]; then
+    n=1
+    while ! mkdir "\$QV_HOOK_FLAGS/\$n" 2>/dev/null; do n=\$((n + 1)); done
+    [ "\$n" != "\$QV_HOOK_AT" ] || eval "\$QV_HOOK"
+fi
+exec $(printf %q "$real") "\$@"
+EOF_AWK
+    chmod +x "$HOOK_AWK/$a"
+done
+hook_env() {
+    mkdir "$CASE/hook-flags"
+    EXTRA_ENV=(QV_HOOK="$1" QV_HOOK_AT="$2" QV_HOOK_FLAGS="$CASE/hook-flags" PATH="$HOOK_AWK:$PATH")
+}
+
+group "a folder swapped for a link right before its batch takes nothing from outside"
+# Once the first chunk's removals are done, a folder of the second chunk,
+# already sorted into a batch of folders, becomes a link to an outside
+# folder: the last look at its type, right before rm gets it, must skip it.
+new_case swap-item
+OUTSIDE=$CASE/outside
+mkdir -p "$OUTSIDE/sub" && echo c >"$OUTSIDE/canary" && echo s >"$OUTSIDE/sub/s"
+outside_before=$(cd "$OUTSIDE" && find . | sort | cksum)
+(cd "$C" && seq -f 'k%05g' 1 3000 | xargs mkdir && for e in k*; do echo x >"$e/f"; done)
+# shellcheck disable=SC2016  # run by the hook
+hook_env 'mv "$QV_SWAP" "$QV_SWAP.moved" && ln -s "$QV_OUTSIDE" "$QV_SWAP"' 1
+EXTRA_ENV+=(QV_SWAP="$C/k02500" QV_OUTSIDE="$OUTSIDE")
+run_clean --report "$CASE/real"
+expect_rc 0
+expect_grammar 0
+check_report "$CASE/real"
+[ "$(cd "$OUTSIDE" && find . | sort | cksum)" = "$outside_before" ] || fail "outside entries were removed"
+expect_line "◎ Skipped k02500: changed while being cleaned"
+expect_exists "$C/k02500"
+[ "$(find "$C" -mindepth 1 -maxdepth 1 | sort | tr '\n' ' ')" = "$C/k02500 $C/k02500.moved " ] ||
+    fail "other items are left: $(find "$C" -mindepth 1 -maxdepth 1 | head -5)"
+
 group "a mount that turns up mid-run takes nothing from outside"
 # The cleaner runs in a namespace of its own; once the first batch's lines
 # are out, the outside folder is bind-mounted onto an item two batches on,
@@ -866,24 +912,9 @@ group "a run killed halfway leaves a report of what it removed"
 # under way). The TERM goes to the cleaner alone, or to its whole process
 # group as the app sends it, so the find or rm under way dies too. When:
 # while the second batch of 2,048 is being removed, or once it is removed
-# and its lines and records are being written (an awk first on PATH sends
-# it, from within the cleaner's process group unless the cleaner took it
-# out of there).
-STOP_AWK=$SANDBOX/stop-awk
-mkdir -p "$STOP_AWK"
-for a in mawk gawk; do
-    real=$(command -v "$a") || continue
-    cat >"$STOP_AWK/$a" <<EOF_AWK
-#!/bin/bash
-# The run's second batch of lines (QV_SEQ is set for those alone): stop the
-# cleaner, which is our parent and leads its process group.
-if [ -n "\${QV_SEQ:-}" ] && ! mkdir "\$QV_STOP_FLAGS/1" 2>/dev/null && mkdir "\$QV_STOP_FLAGS/2" 2>/dev/null; then
-    kill -TERM -- "-\$PPID"
-fi
-exec $(printf %q "$real") "\$@"
-EOF_AWK
-    chmod +x "$STOP_AWK/$a"
-done
+# and its lines and records are being written (the hook awk sends it, from
+# within the cleaner's process group unless the cleaner took it out of
+# there).
 while IFS='|' read -r layout n whom when; do
     new_case "killed-$layout-$whom-$when"
     if [ "$layout" = dirs ]; then
@@ -891,12 +922,9 @@ while IFS='|' read -r layout n whom when; do
     else
         (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs touch)
     fi
-    if [ "$when" = lines ]; then
-        mkdir "$CASE/flags"
-        EXTRA_ENV=(QV_STOP_FLAGS="$CASE/flags")
-    fi
+    # shellcheck disable=SC2016  # run by the hook
+    [ "$when" != lines ] || hook_env 'kill -TERM -- "-$PPID"' 2
     clean_env
-    if [ "$when" = lines ]; then CLEAN_ENV[0]=PATH=$STOP_AWK:$PATH; fi
     # setsid: a process group of its own, led by the cleaner
     setsid env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
     cleaner=$!

@@ -1918,19 +1918,17 @@ clean_bulk() {
 # so it is run again.
 OWN_SESSION=
 render_chunk() {
-    local try=0 detach=()
-    [ "$OWN_SESSION" != yes ] || detach=(setsid -w)
+    local try=0
+    [ "$OWN_SESSION" != yes ] || RB_PREFIX=(setsid -w)
     while :; do
-        REPLY=0 RB_PREFIX=(${detach[@]+"${detach[@]}"})
+        REPLY=0
         QV_SEQ=$BPFX.seq.$1 QV_OUTCOMES=$2 QV_UNPINNED=$QV_UNPINNED QV_STOPPED=$((STOP != 0)) \
             QV_PFX=$BPFX run_bulk "$RENDER" "$BPFX.seq.$1" || REPLY=$?
-        RB_PREFIX=()
         try=$((try + 1))
-        case $REPLY in
-            129 | 130 | 143) [ ${#detach[@]} -gt 0 ] && [ "$try" -lt 3 ] || return 0 ;;
-            *) return 0 ;;
-        esac
+        case $REPLY in 129 | 130 | 143) ;; *) break ;; esac
+        if [ "$OWN_SESSION" != yes ] || [ "$try" -ge 3 ]; then break; fi
     done
+    RB_PREFIX=()
 }
 
 # Lanes: a bulk clean removes a chunk's files (and links and others) with
