@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,10 +74,28 @@ bool isPlainName(QByteArrayView name)
 
 std::expected<CleanPlan, QString> CleanPlan::read(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file is read: a link may lead anywhere, and a FIFO or a device put in its
+    // place would keep the reader waiting for ever. Opening without waiting lets the check come
+    // before the first read.
+    const int descriptor = ::open(QFile::encodeName(fileName).constData(),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        const QString why = errno == ELOOP ? QStringLiteral("it is a symbolic link")
+                                           : QString::fromLocal8Bit(std::strerror(errno));
+        return std::unexpected(QStringLiteral("Cannot read the plan %1: %2").arg(fileName, why));
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return std::unexpected(
+            QStringLiteral("Cannot read the plan %1: it is not a regular file").arg(fileName));
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return std::unexpected(
             QStringLiteral("Cannot read the plan %1: %2").arg(fileName, file.errorString()));
+    }
     FieldReader reader(file);
     CleanPlan plan;
     QByteArray tag, a, b, c, d;

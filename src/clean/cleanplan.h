@@ -49,7 +49,8 @@ public:
     static constexpr int formatVersion = 1;
     static inline const QString trashId = QStringLiteral("trash");
 
-    // Reads a report written by the cleaner; a file that is not one gives a message.
+    // Reads a report written by the cleaner; a file that is not one, a link or anything but a
+    // regular file gives a message.
     static std::expected<CleanPlan, QString> read(const QString &file);
     // Writes the plan in the cleaner's own format (for its --plan option).
     bool write(const QString &file) const;

@@ -8,6 +8,9 @@
 #include <csignal>
 #include <qcoro/qcorosignal.h>
 #include <unistd.h>
+#if defined(Q_OS_LINUX)
+#include <sys/prctl.h>
+#endif
 
 using Diagnostics::log;
 
@@ -16,10 +19,31 @@ namespace {
 // How long a cancelled cleaner gets to finish the removal it is in before it is killed.
 constexpr int killDelayMs = 2000;
 
-QString overflowMessage()
+QString overflowMessage(const QString &stream)
 {
-    return QStringLiteral("The cleaner's output passed %1 MB; the run was stopped.")
+    return QStringLiteral("The cleaner's %1 passed %2 MB; the run was stopped.")
+        .arg(stream)
         .arg(CommandRunner::outputLimit / (1024 * 1024));
+}
+
+// "SIGKILL" for 9: the numbers differ between systems, the names people look up do not.
+QString signalName(int number)
+{
+    static constexpr struct {
+        int number;
+        const char *name;
+    } names[] = {
+        {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGILL, "SIGILL"},
+        {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},
+        {SIGKILL, "SIGKILL"}, {SIGUSR1, "SIGUSR1"}, {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"},
+        {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGTERM, "SIGTERM"}, {SIGXCPU, "SIGXCPU"},
+        {SIGXFSZ, "SIGXFSZ"}, {SIGSYS, "SIGSYS"},
+    };
+    for (const auto &entry : names) {
+        if (entry.number == number)
+            return QString::fromLatin1(entry.name);
+    }
+    return QStringLiteral("unknown signal");
 }
 
 } // namespace
@@ -31,22 +55,44 @@ void CommandRunner::Control::cancel()
         runner->stopGroup();
 }
 
+void CommandRunner::Control::kill()
+{
+    cancelled = true;
+    if (runner && !runner->m_ended)
+        runner->killGroup();
+}
+
 CommandRunner::CommandRunner(LineHandler onLine) : m_onLine(std::move(onLine))
 {
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // A group of its own: the cleaner starts finds and removals of its own, and stopping it
-    // must stop them too.
-    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // must stop them too. And a cleaner whose parent is gone (killed, crashed) must not go on
+    // deleting with nobody to report to: the kernel tells it to stop, as a Stop would. That
+    // request is tied to the thread that starts the child, which is always the main thread here.
+    const pid_t parent = ::getpid();
+    m_process.setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+#if defined(Q_OS_LINUX)
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The parent may have died before the request was in place.
+        if (::getppid() != parent)
+            ::_exit(127);
+#else
+        Q_UNUSED(parent);
+#endif
+    });
+    connect(&m_process, &QProcess::started, this, [this] { m_pid = m_process.processId(); });
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &CommandRunner::readOutput);
-    connect(&m_process, &QProcess::readyReadStandardError, this,
-            [this] { m_errorBytes += m_process.readAllStandardError(); });
+    connect(&m_process, &QProcess::readyReadStandardError, this, &CommandRunner::readError);
     // Either signal ends the run; the flag lets run() see an end that came before it began to
-    // wait, and keeps ended() from firing twice.
+    // wait, and keeps ended() from firing twice. What the child left running in its group (a
+    // job it started in the background and did not wait for) ends with it.
     auto finish = [this] {
         if (!m_ended) {
             m_ended = true;
             m_killTimer.stop();
+            killGroup();
             emit ended();
         }
     };
@@ -57,8 +103,10 @@ CommandRunner::CommandRunner(LineHandler onLine) : m_onLine(std::move(onLine))
     });
     m_killTimer.setSingleShot(true);
     connect(&m_killTimer, &QTimer::timeout, this, [this] {
-        if (!m_ended && m_process.processId() > 0)
-            ::kill(-pid_t(m_process.processId()), SIGKILL);
+        if (!m_ended && m_pid > 0) {
+            log(QStringLiteral("⚠️ The cleaner did not stop in time; ending it"));
+            killGroup();
+        }
     });
 }
 
@@ -70,12 +118,20 @@ CommandRunner::~CommandRunner()
 
 void CommandRunner::stopGroup()
 {
-    const qint64 pid = m_process.processId();
-    if (m_ended || pid <= 0)
+    if (m_ended || m_pid <= 0)
         return;
-    ::kill(-pid_t(pid), SIGTERM);
+    ::kill(-pid_t(m_pid), SIGTERM);
     if (!m_killTimer.isActive())
         m_killTimer.start(killDelayMs);
+}
+
+void CommandRunner::killGroup()
+{
+    // The group keeps the child's id while anything is left in it, so once the child is gone
+    // this reaches only what it left behind, or nothing.
+    if (m_pid > 0)
+        ::kill(-pid_t(m_pid), SIGKILL);
+    m_killTimer.stop();
 }
 
 void CommandRunner::splitLines(QByteArray &remainder, QByteArrayView text,
@@ -101,29 +157,48 @@ void CommandRunner::splitLines(QByteArray &remainder, QByteArrayView text,
     remainder += text.sliced(start);
 }
 
+void CommandRunner::overflow(const QString &stream)
+{
+    if (!m_overflowed.isEmpty())
+        return;
+    m_overflowed = stream;
+    log(QStringLiteral("❌ ") + overflowMessage(stream));
+    stopGroup();
+}
+
+// Both streams are read as they come, even past the limit (then only to be dropped): QProcess
+// buffers whatever the pipe holds, so a stream left unread would grow there instead.
 void CommandRunner::readOutput()
 {
-    if (m_overflowed)
-        return;
     const QByteArray chunk = m_process.readAllStandardOutput();
-    if (chunk.isEmpty())
+    if (!m_overflowed.isEmpty() || chunk.isEmpty())
         return;
     if (m_output.size() + chunk.size() > outputLimit) {
-        m_overflowed = true;
-        log(QStringLiteral("❌ ") + overflowMessage());
-        stopGroup();
+        overflow(QStringLiteral("standard output"));
         return;
     }
     m_output += chunk;
     splitLines(m_remainder, chunk, m_onLine);
 }
 
+void CommandRunner::readError()
+{
+    const QByteArray chunk = m_process.readAllStandardError();
+    if (!m_overflowed.isEmpty() || chunk.isEmpty())
+        return;
+    if (m_errorBytes.size() + chunk.size() > outputLimit) {
+        overflow(QStringLiteral("standard error"));
+        return;
+    }
+    m_errorBytes += chunk;
+}
+
 std::expected<CommandOutput, Error> CommandRunner::outcome()
 {
     // Whatever arrived together with the exit.
     readOutput();
-    m_errorBytes += m_process.readAllStandardError();
-    if (!m_remainder.isEmpty() && !m_overflowed) {
+    readError();
+    if (!m_remainder.isEmpty() && m_overflowed.isEmpty()) {
         QByteArrayView last = m_remainder;
         if (last.endsWith('\r'))
             last.chop(1);
@@ -140,8 +215,8 @@ std::expected<CommandOutput, Error> CommandRunner::outcome()
     log(QStringLiteral("📤 Error length: ") + QString::number(errorText.size()) +
         QStringLiteral(" chars"));
 
-    if (m_overflowed)
-        return std::unexpected<Error>(MoleError::commandFailed(overflowMessage()));
+    if (!m_overflowed.isEmpty())
+        return std::unexpected<Error>(MoleError::commandFailed(overflowMessage(m_overflowed)));
     if (m_control && m_control->cancelled) {
         // What the cleaner printed until it stopped is the record of what it removed.
         log(QStringLiteral("⚠️ Process stopped on request"));
@@ -149,9 +224,14 @@ std::expected<CommandOutput, Error> CommandRunner::outcome()
     }
     if (status != 0 || crashed) {
         QString message = errorText.isEmpty() ? QString::fromUtf8(m_output) : errorText;
-        // A child killed by a signal may have said nothing at all; an empty reason helps nobody.
-        if (message.isEmpty() && crashed)
-            message = QStringLiteral("The cleaner stopped unexpectedly (signal %1).").arg(status);
+        // Its last output line says nothing of why a killed child ended; the signal does.
+        if (crashed) {
+            message = QStringLiteral("The cleaner was stopped by signal %1 (%2).")
+                          .arg(status)
+                          .arg(signalName(status));
+            if (!errorText.isEmpty())
+                message += QLatin1Char('\n') + errorText;
+        }
         log(QStringLiteral("❌ Process failed with error: ") + message);
         return std::unexpected<Error>(MoleError::commandFailed(message));
     }

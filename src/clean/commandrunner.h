@@ -31,13 +31,16 @@ public:
         // Set by cancel() while a run is under way; stays set after the run has ended.
         bool cancelled = false;
         void cancel();
+        // Ends the run's whole process group at once, without the grace a cancel gives: for a
+        // person who asked twice. Counts as a cancel.
+        void kill();
 
     private:
         friend class CommandRunner;
         CommandRunner *runner = nullptr;
     };
 
-    // Beyond this much standard output the cleaner is stuck in a loop or worse; the run stops.
+    // Beyond this much on either stream the cleaner is stuck in a loop or worse; the run stops.
     static constexpr qsizetype outputLimit = 64 * 1024 * 1024;
 
     // Runs the program to its end. Each output line goes to onLine as soon as it is complete (the
@@ -45,7 +48,8 @@ public:
     // on exit status 0, and after a cancel whatever came until then; a MoleError commandFailed
     // with the error text (or the output when there is none) otherwise; the launch error when the
     // program cannot be started. The program runs in a process group of its own, so a cancel
-    // ends everything it started.
+    // ends everything it started, and whatever is left in that group when the program exits is
+    // ended with it. On Linux the program is told to stop (SIGTERM) if this process dies first.
     static QCoro::Task<std::expected<CommandOutput, Error>>
     run(QString program, QStringList arguments, LineHandler onLine,
         std::shared_ptr<Control> control = {});
@@ -67,7 +71,10 @@ public:
 private:
     explicit CommandRunner(LineHandler onLine);
     void readOutput();
+    void readError();
+    void overflow(const QString &stream);
     void stopGroup();
+    void killGroup();
     std::expected<CommandOutput, Error> outcome();
 
     QProcess m_process;
@@ -78,6 +85,10 @@ private:
     QByteArray m_errorBytes;
     QTimer m_killTimer;
     std::shared_ptr<Control> m_control;
+    // The child's process id, which is also its process group's; kept past its exit, when
+    // QProcess forgets it, to end what the child left behind.
+    qint64 m_pid = 0;
     bool m_ended = false;
-    bool m_overflowed = false;
+    // Which stream passed the limit first, if any.
+    QString m_overflowed;
 };

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <qcoro/qcorofuture.h>
 
 using Diagnostics::log;
@@ -41,6 +42,13 @@ QString bracketForm(const QStringList &arguments)
 std::unexpected<Error> scriptMissing()
 {
     return std::unexpected(Error{QStringLiteral("Fatal"), 0, scriptMissingMessage});
+}
+
+// There is something at path, and it is not a regular file.
+bool isOtherThanAFile(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 std::unexpected<Error> workFolderMissing()
@@ -232,8 +240,9 @@ MoleService::runAndRead(QStringList arguments, QString reportFile, QString compl
         QStringLiteral(" chars"));
     const bool cancelled = self && m_control && m_control->cancelled;
     // A large run's output takes a while to read; the window keeps drawing meanwhile.
-    QFuture<CleanResult> reading =
-        QtConcurrent::run([text = std::move(output->text), reportFile]() mutable {
+    QFuture<std::expected<CleanResult, Error>> reading =
+        QtConcurrent::run([text = std::move(output->text),
+                           reportFile]() mutable -> std::expected<CleanResult, Error> {
             CleanResult result = CleanOutputParser::parse(text);
             // The text is read; the report is next, and the two need not be in memory together.
             text = QByteArray();
@@ -241,11 +250,24 @@ MoleService::runAndRead(QStringList arguments, QString reportFile, QString compl
             if (plan) {
                 result.plan = std::move(*plan);
                 result.plan.sortForDisplay();
-            } else
+            } else if (isOtherThanAFile(reportFile)) {
+                // Something put a link, a FIFO or a folder in the report's place: what the run
+                // did cannot be told from it.
+                log(QStringLiteral("❌ ") + plan.error());
+                return std::unexpected<Error>(MoleError::commandFailed(
+                    QStringLiteral("The cleaner's report %1 is not a regular file; what the run "
+                                   "did cannot be read from it.")
+                        .arg(reportFile)));
+            } else {
+                // A cleaner that keeps no report still gives its summary.
                 log(QStringLiteral("⚠️ No report from the cleaner: ") + plan.error());
+            }
             return result;
         });
-    CleanResult result = co_await reading;
+    std::expected<CleanResult, Error> read = co_await reading;
+    if (!read)
+        co_return read;
+    CleanResult result = std::move(*read);
     result.cancelled = cancelled;
     co_return result;
 }
@@ -280,6 +302,14 @@ void MoleService::cancel()
     if (m_control && !m_control->cancelled) {
         log(QStringLiteral("⏹️ Stopping the cleaner"));
         m_control->cancel();
+    }
+}
+
+void MoleService::stopNow()
+{
+    if (m_control) {
+        log(QStringLiteral("⏹️ Ending the cleaner at once"));
+        m_control->kill();
     }
 }
 

@@ -56,6 +56,9 @@ public:
     // Stops the run under way, and everything it started; the run then reports what it did
     // until that moment.
     void cancel();
+    // Ends the run under way at once, everything it started with it, without waiting for the
+    // removal it is in: for a person who asked to stop twice.
+    void stopNow();
 
     // The choice of categories a clean takes, kept in the settings. Everything but the Trash
     // until told otherwise: the Trash holds what people still want back.

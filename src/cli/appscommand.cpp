@@ -148,8 +148,10 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
             total += std::max<qint64>(app.bytes, 0) + app.leftoverBytes();
             list += appLines(app);
         }
-        if (!Terminal::confirm(QStringLiteral("This uninstalls:\n%1Total: %2.")
-                                   .arg(list, ByteCountFormatter::fileStyle(total)))) {
+        Terminal::Question question;
+        const QString asked = QStringLiteral("This uninstalls:\n%1Total: %2.")
+                                  .arg(list, ByteCountFormatter::fileStyle(total));
+        if (!co_await question.ask(asked)) {
             printTo(stderr, QStringLiteral("Nothing was removed.\n"));
             co_return 1;
         }

@@ -8,6 +8,7 @@
 #include "moleservice.h"
 #include "planjson.h"
 #include "spacecommand.h"
+#include "stopsignals.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QTextStream>
+#include <QTimer>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <qcoro/qcorosignal.h>
@@ -25,8 +28,10 @@
 namespace CleanCommand {
 namespace {
 
-using Terminal::confirm;
 using Terminal::printTo;
+
+// The exit status of a run stopped by its time limit, as timeout(1) has it.
+constexpr int timeoutStatus = 124;
 
 const char usage[] = R"(Usage: quenvale-cli <command> [options]
 
@@ -51,9 +56,16 @@ Options:
   --skip ID,...   clean: leave these categories alone
   --yes           clean or uninstall without asking (needed when standard input is not
                   a terminal)
+  --timeout SECONDS
+                  preview or clean: stop the run after this long, as Ctrl-C does, and
+                  exit with status 124 (no limit unless given)
   --verbose       write the engine's diagnostic lines to standard error
   --help          show this text
   --version       show the version
+
+Ctrl-C (or SIGTERM, SIGHUP) during a preview or clean lets the removal under way finish,
+starts nothing new, prints what was done and exits with 130 (143, 129); a second Ctrl-C
+ends the cleaner at once.
 
 Category ids: user-cache, thumbnails, trash, dev-pip, dev-npm, dev-yarn, dev-go, dev-cargo,
 browser-firefox, browser-chromium, browser-chrome, old-logs (a preview lists the ones it found).
@@ -135,6 +147,9 @@ struct Options {
     QString planFile;
     std::optional<QSet<QString>> only;
     QSet<QString> skip;
+    // The time limit, in milliseconds; none when not given (or given as 0).
+    std::optional<int> timeoutMs;
+    QString timeoutText;
 };
 
 // What the person chose: the categories named with --only, else those the plan selects, less
@@ -185,6 +200,17 @@ std::expected<Options, QString> parseOptions(QStringList arguments)
             options.yes = true;
         } else if (argument == QLatin1String("--verbose")) {
             options.verbose = true;
+        } else if (argument == QLatin1String("--timeout")) {
+            const std::optional<QString> given = value();
+            bool ok = false;
+            const double seconds = given ? given->toDouble(&ok) : 0;
+            if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds * 1000 > INT_MAX)
+                return std::unexpected(
+                    QStringLiteral("--timeout needs a number of seconds, up to %1")
+                        .arg(INT_MAX / 1000));
+            options.timeoutText = *given;
+            if (seconds > 0)
+                options.timeoutMs = std::max(1, int(std::lround(seconds * 1000)));
         } else if (argument == QLatin1String("--plan") || argument == QLatin1String("--only") ||
                    argument == QLatin1String("--skip")) {
             const std::optional<QString> given = value();
@@ -254,8 +280,44 @@ QCoro::Task<int> run(QStringList arguments)
                        2);
 
     MoleService service;
+    Terminal::Question question;
+    // Asked to stop from outside (a signal, the time limit): the first request stops the
+    // cleaner as the window's Stop does, so the removal under way finishes and is reported, and
+    // nothing new starts; a second signal ends the cleaner at once. stopStatus is what the
+    // command then exits with.
+    int stopStatus = 0;
+    const auto stop = [&](int status) {
+        if (stopStatus != 0) {
+            if (status != timeoutStatus)
+                service.stopNow();
+            return;
+        }
+        stopStatus = status;
+        service.cancel();
+        question.abandon();
+    };
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::received, &service,
+                     [&](int signal) { stop(StopSignals::exitStatusFor(signal)); });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &service, [&] { stop(timeoutStatus); });
+    if (options.timeoutMs)
+        limit.start(*options.timeoutMs);
+    const auto stopped = [&](bool nothingDeleted) {
+        if (stopStatus == timeoutStatus)
+            printTo(stderr, QStringLiteral("quenvale-cli: the time limit of %1 seconds passed; "
+                                           "the run was stopped\n")
+                                .arg(options.timeoutText));
+        if (nothingDeleted)
+            printTo(stderr, QStringLiteral("Nothing was deleted.\n"));
+        return stopStatus;
+    };
+
     if (!service.initialChecksDone())
         co_await qCoro(&service, &MoleService::initialChecksFinished);
+    if (stopStatus != 0)
+        co_return stopped(!preview);
     if (!service.isInstalled())
         co_return fail(options, MoleError::moleNotInstalled().description(), 1);
 
@@ -272,7 +334,7 @@ QCoro::Task<int> run(QStringList arguments)
             PlanJson::write(stdout, *result, true);
         else
             printTo(stdout, humanSummary(*result, true));
-        co_return 0;
+        co_return stopStatus != 0 ? stopped(false) : 0;
     }
 
     CleanPlan plan;
@@ -286,21 +348,32 @@ QCoro::Task<int> run(QStringList arguments)
         status.clear();
         if (!previewed)
             co_return fail(options, previewed.error().description, 1);
+        if (stopStatus != 0) {
+            // What the preview found before it stopped, and that it went no further.
+            if (options.json)
+                PlanJson::write(stdout, *previewed, true);
+            else
+                printTo(stdout, humanSummary(*previewed, true));
+            co_return stopped(true);
+        }
         plan = previewed->plan;
     }
     const CleanPlan chosen = chosenPart(std::move(plan), options);
     if (!options.yes) {
-        const QString question =
-            QStringLiteral("This removes %1 in %2 items from:\n%3")
-                .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
-                .arg(chosen.items().size())
-                .arg(chosen.categories().isEmpty() ? QStringLiteral("  (nothing)\n")
-                                                   : categoryLines(chosen));
-        if (!confirm(question)) {
+        const QString asked = QStringLiteral("This removes %1 in %2 items from:\n%3")
+                                  .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
+                                  .arg(chosen.items().size())
+                                  .arg(chosen.categories().isEmpty()
+                                           ? QStringLiteral("  (nothing)\n")
+                                           : categoryLines(chosen));
+        const bool agreed = co_await question.ask(asked);
+        if (stopStatus == 0 && !agreed) {
             printTo(stderr, QStringLiteral("Nothing was deleted.\n"));
             co_return 1;
         }
     }
+    if (stopStatus != 0)
+        co_return stopped(true);
     const std::expected<CleanResult, Error> result = co_await service.cleanPlan(chosen);
     status.clear();
     if (!result)
@@ -309,7 +382,7 @@ QCoro::Task<int> run(QStringList arguments)
         PlanJson::write(stdout, *result, false, &chosen);
     else
         printTo(stdout, humanSummary(*result, false));
-    co_return 0;
+    co_return stopStatus != 0 ? stopped(false) : 0;
 }
 
 void start(const QStringList &arguments)

@@ -88,6 +88,11 @@ void tst_commandrunner::runs_data()
         << QByteArray("echo '▶ A'; echo 'disk on fire' >&2; exit 2") << QStringList() << false
         << "Command failed: disk on fire\n"
         << QStringList{"A"};
+    // Its last line says nothing of why it ended; the signal does.
+    QTest::newRow("killed by a signal, nothing on standard error")
+        << QByteArray("echo '▶ A'; kill -TERM $$") << QStringList() << false
+        << "Command failed: The cleaner was stopped by signal 15 (SIGTERM)."
+        << QStringList{"A"};
 }
 
 void tst_commandrunner::runs()

@@ -55,7 +55,8 @@
 # argument, including a report file that can't be written and a plan file
 # that can't be read or isn't a plan. Stopped by SIGINT, SIGTERM or SIGHUP,
 # it finishes and records the removal under way, starts no other and exits
-# with 130, 143 or 129 (no closing banner).
+# with 130, 143 or 129 (no closing banner). It stops the same way, within a
+# second or so, when the process that started it is gone.
 #
 # Environment:
 #   QUENVALE_CLEAN_RUNNING  when set (even to ""), a comma-separated list of
@@ -178,7 +179,8 @@ own_pid() {
         REPLY=$(exec sh -c 'echo "$PPID"')
     fi
 }
-trap 'own_pid; [ "$REPLY" != "$$" ] || { cd / && rm -rf -- "$TMPD"; }' EXIT
+WATCH=
+trap 'own_pid; [ "$REPLY" != "$$" ] || { [ -z "$WATCH" ] || kill "$WATCH" 2>/dev/null; cd / && rm -rf -- "$TMPD"; }' EXIT
 # Asked to stop, finish (and record) the removal under way, start no other,
 # and leave with the signal's status. bash waits for the rm running in the
 # foreground before it runs a trap in any case.
@@ -186,6 +188,19 @@ STOP=0
 trap 'STOP=130' INT
 trap 'STOP=143' TERM
 trap 'STOP=129' HUP
+# Once the process that started us is gone (killed, crashed), nobody is left
+# to report to: a watch in the background then stops us as a TERM would. On
+# Linux the app has the kernel send that TERM at once; the watch is for other
+# systems and other parents. A parent we may not signal can't be watched.
+# shellcheck disable=SC2317  # run in the background
+watch_parent() {
+    while kill -0 "$PPID" 2>/dev/null; do sleep 1; done
+    kill -TERM "$$" 2>/dev/null
+}
+if kill -0 "$PPID" 2>/dev/null; then
+    watch_parent </dev/null >/dev/null 2>&1 &
+    WATCH=$!
+fi
 RES=$TMPD/results ERRF=$TMPD/err
 
 # ---------------------------------------------------------------- output

@@ -1,0 +1,400 @@
+// The command line ends what it starts: stopped from outside, killed, timed out or flooded, it
+// leaves no cleaner running, nothing removed after it is gone, and says what went.
+#include "testsupport.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <QUuid>
+#include <csignal>
+
+using namespace TestSupport;
+
+namespace {
+
+constexpr int itemCount = 200;
+
+// Every process (zombies aside) whose environment holds marker: the command line's cleaner and
+// everything the cleaner started inherit it.
+QList<int> processesMarked(const QByteArray &marker)
+{
+    QList<int> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const int pid = entry.toInt(&isPid);
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (!isPid || !environment.open(QIODevice::ReadOnly))
+            continue;
+        if (environment.readAll().split('\0').contains(marker))
+            found << pid;
+    }
+    return found;
+}
+
+int filesUnder(const QString &folder)
+{
+    int count = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
+
+// A command run in a process group of its own, as a shell runs a job, so that a signal can go
+// to its whole group the way a Ctrl-C at the terminal does; its output is gathered as it comes.
+class Job {
+public:
+    Job(const QString &program, const QStringList &arguments,
+        const QProcessEnvironment &environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        m_process.start(program, arguments);
+    }
+    ~Job()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            ::kill(-pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(10000);
+    }
+
+    // Waits until standard output or error holds text; false if the job ended first, or after
+    // a minute.
+    [[nodiscard]] bool waitFor(const QByteArray &text)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_out.contains(text) && !m_err.contains(text)) {
+            if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 60000)
+                return false;
+            m_process.waitForReadyRead(100);
+            gather();
+        }
+        return true;
+    }
+    void signalGroup(int signal) { ::kill(-pid_t(m_process.processId()), signal); }
+    void signalLeader(int signal) { ::kill(pid_t(m_process.processId()), signal); }
+    // Waits for the end; the exit status, -1 when the job is still running after a minute.
+    int finish()
+    {
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(60000))
+            return -1;
+        gather();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    QByteArray out() const { return m_out; }
+    QByteArray err() const { return m_err; }
+
+private:
+    void gather()
+    {
+        m_out += m_process.readAllStandardOutput();
+        m_err += m_process.readAllStandardError();
+    }
+    QProcess m_process;
+    QByteArray m_out, m_err;
+};
+
+} // namespace
+
+class tst_clistop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void misbehavingCleaners_data();
+    void misbehavingCleaners();
+    void signalMidCleanStopsInOrder_data();
+    void signalMidCleanStopsInOrder();
+    void secondSignalEndsTheWaitAtOnce();
+    void cleanerStopsWhenTheCommandLineIsKilled();
+    void killedCommandLineTellsItsCleanerToStop();
+    void cleanerStopsWhenItsParentIsGone();
+
+private:
+    // The marker's environment entry: every process of this case carries it.
+    QByteArray marker() const { return "QUENVALE_TEST_MARK=" + m_mark; }
+    // A home, a PATH and the marker; the bundled cleaner unless resources is given.
+    QProcessEnvironment environment(const QString &resources = {}) const;
+    // 200 folders of 80 files in the cache: the cleaner takes several rounds of removals for
+    // them, so a stop after the first few leaves many of them.
+    void makeManyItems();
+    // Puts a find first on PATH that waits a second before it runs the real one: every round of
+    // the cleaner's removals then takes a while, and a stop surely lands in the middle.
+    void slowFind();
+    [[nodiscard]] bool noMarkedProcessLeft(int withinMs = 20000) const;
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_bin;
+    QByteArray m_mark;
+};
+
+void tst_clistop::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    for (const auto &[name, sub] : homeFolders)
+        QDir().mkpath(m_home->path() + QLatin1String(sub));
+    m_bin = m_home->path() + "/bin";
+    QDir().mkpath(m_bin);
+    m_mark = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+}
+
+void tst_clistop::cleanup()
+{
+    // Whatever a failed case left behind must not run on into the next one.
+    for (const int pid : processesMarked(marker()))
+        ::kill(pid, SIGKILL);
+}
+
+QProcessEnvironment tst_clistop::environment(const QString &resources) const
+{
+    QProcessEnvironment environment;
+    environment.insert("PATH", m_bin + ":" + qEnvironmentVariable("PATH"));
+    environment.insert("QUENVALE_RESOURCES_DIR",
+                       resources.isEmpty() ? QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR)
+                                           : resources);
+    // No browser counts as running, whatever this machine runs.
+    environment.insert("QUENVALE_CLEAN_RUNNING", "");
+    const QList<QByteArray> mark = marker().split('=');
+    environment.insert(QString::fromUtf8(mark.at(0)), QString::fromUtf8(mark.at(1)));
+    for (const auto &[name, sub] : homeFolders)
+        environment.insert(name, m_home->path() + QLatin1String(sub));
+    return environment;
+}
+
+void tst_clistop::makeManyItems()
+{
+    const QByteArray cache = QFile::encodeName(m_home->path() + "/.cache");
+    for (int i = 0; i < itemCount; ++i) {
+        const QByteArray folder = cache + QString::asprintf("/item-%03d", i).toLatin1();
+        makeRawFolder(folder);
+        for (int f = 0; f < 80; ++f)
+            makeRawFile(folder + QString::asprintf("/%02d", f).toLatin1(), 10);
+    }
+}
+
+void tst_clistop::slowFind()
+{
+    writeScript(m_bin + "/find", "sleep 1\nexec /usr/bin/find \"$@\"\n");
+}
+
+bool tst_clistop::noMarkedProcessLeft(int withinMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!processesMarked(marker()).isEmpty()) {
+        if (clock.elapsed() > withinMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+void tst_clistop::misbehavingCleaners_data()
+{
+    QTest::addColumn<QByteArray>("cleaner");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    // What standard error (or, with --json, the error object on standard output) says.
+    QTest::addColumn<QString>("says");
+
+    const QByteArray report =
+        "while [ $# -gt 0 ]; do [ \"$1\" != --report ] || report=$2; shift; done\n"
+        "printf '▶ Caches\\n✓ a (1 KB dry)\\n'\n";
+    QTest::newRow("never ends: the time limit stops it")
+        << QByteArray("echo '▶ Caches'\nwhile :; do sleep 1; done\n")
+        << QStringList{"preview", "--timeout", "1"} << 124
+        << "the time limit of 1 seconds passed; the run was stopped";
+    QTest::newRow("never ends and ignores the stop: ended after its grace")
+        << QByteArray("trap '' TERM INT HUP\necho '▶ Caches'\nwhile :; do sleep 1; done\n")
+        << QStringList{"clean", "--yes", "--timeout", "0.5"} << 124 << "Nothing was deleted.";
+    QTest::newRow("floods standard error")
+        << QByteArray("yes 'noise on standard error' >&2\n") << QStringList{"preview", "--json"}
+        << 1
+        << "Command failed: The cleaner's standard error passed 64 MB; the run was stopped.";
+    QTest::newRow("floods standard output")
+        << QByteArray("yes 'noise on standard output'\n") << QStringList{"preview"} << 1
+        << "Command failed: The cleaner's standard output passed 64 MB; the run was stopped.";
+    QTest::newRow("leaves a child running in the background")
+        << QByteArray("sleep 300 &\necho '▶ Caches'\n") << QStringList{"preview"} << 0
+        << QString();
+    QTest::newRow("killed by a signal")
+        << QByteArray("echo '▶ Caches'\necho 'disk on fire' >&2\nkill -KILL $$\n")
+        << QStringList{"preview", "--json"} << 1
+        << "Command failed: The cleaner was stopped by signal 9 (SIGKILL).\ndisk on fire\n";
+    QTest::newRow("report swapped for a FIFO")
+        << report + "rm -f \"$report\"; mkfifo \"$report\"\n" << QStringList{"preview"} << 1
+        << "is not a regular file; what the run did cannot be read from it.";
+    QTest::newRow("report swapped for a link")
+        << report + "rm -f \"$report\"; ln -s /etc/hostname \"$report\"\n"
+        << QStringList{"preview", "--json"} << 1 << "is not a regular file";
+}
+
+void tst_clistop::misbehavingCleaners()
+{
+    QFETCH(QByteArray, cleaner);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    const QString resources = m_home->path() + "/resources";
+    writeScript(resources + "/clean.sh", cleaner);
+
+    Job job(QUENVALE_CLI_PATH, arguments, environment(resources));
+    QCOMPARE(job.finish(), status);
+    if (arguments.contains("--json") && status != 0) {
+        const QString error = QJsonDocument::fromJson(job.out()).object()["error"].toString();
+        QVERIFY2(error.contains(says), qPrintable(error));
+    } else if (!says.isEmpty()) {
+        QVERIFY2(QString::fromUtf8(job.err()).contains(says), job.err().right(2000).constData());
+    }
+    QVERIFY2(noMarkedProcessLeft(5000), "the cleaner, or a process it started, is still running");
+}
+
+void tst_clistop::signalMidCleanStopsInOrder_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void tst_clistop::signalMidCleanStopsInOrder()
+{
+    QFETCH(int, signal);
+    makeManyItems();
+    slowFind();
+    const QString cache = m_home->path() + "/.cache";
+    const int before = filesUnder(cache);
+
+    Job job(QUENVALE_CLI_PATH, {"clean", "--yes", "--json"}, environment());
+    // The first round of removals is done and reported; the next is under way.
+    QVERIFY2(job.waitFor("Cleaning item-"), job.err().constData());
+    job.signalGroup(signal);
+    QCOMPARE(job.finish(), 128 + signal);
+    QVERIFY2(noMarkedProcessLeft(), "the cleaner outlived the command line");
+    const int atExit = filesUnder(cache);
+    QTest::qWait(5000);
+    QCOMPARE(filesUnder(cache), atExit);
+    QVERIFY2(atExit > 0 && atExit < before, qPrintable(QString::number(atExit)));
+
+    // The JSON says what went: every item it calls removed is gone, every other one is there.
+    const QJsonObject json = QJsonDocument::fromJson(job.out()).object();
+    QCOMPARE(json["cancelled"].toBool(), true);
+    int removed = 0, left = 0;
+    for (const QJsonValue &category : json["categories"].toArray()) {
+        for (const QJsonValue &item : category["items"].toArray()) {
+            const QString path = item["path"].toString();
+            if (item["outcome"].toString() == QLatin1String("removed")) {
+                ++removed;
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+            } else {
+                ++left;
+                QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            }
+        }
+    }
+    QCOMPARE(removed + left, itemCount);
+    QVERIFY(removed > 0);
+    QCOMPARE(filesUnder(cache), left * 80);
+}
+
+void tst_clistop::secondSignalEndsTheWaitAtOnce()
+{
+    // A cleaner that takes no notice of being asked to stop.
+    const QString resources = m_home->path() + "/resources";
+    writeScript(resources + "/clean.sh",
+                "trap '' TERM INT HUP\necho '▶ Caches'\nwhile :; do sleep 1; done\n");
+    Job job(QUENVALE_CLI_PATH, {"preview", "--verbose"}, environment(resources));
+    QVERIFY2(job.waitFor("⏳ Process started"), job.err().constData());
+    job.signalGroup(SIGINT);
+    QVERIFY2(job.waitFor("⏹️ Stopping the cleaner"), job.err().constData());
+    job.signalGroup(SIGINT);
+    QCOMPARE(job.finish(), 130);
+    QVERIFY2(job.err().contains("⏹️ Ending the cleaner at once"), job.err().constData());
+    // The second Ctrl-C ended it, not the grace a stop gives.
+    QVERIFY2(!job.err().contains("did not stop in time"), job.err().constData());
+    QVERIFY(noMarkedProcessLeft(5000));
+}
+
+void tst_clistop::cleanerStopsWhenTheCommandLineIsKilled()
+{
+    makeManyItems();
+    slowFind();
+    const QString cache = m_home->path() + "/.cache";
+    const int before = filesUnder(cache);
+
+    Job job(QUENVALE_CLI_PATH, {"clean", "--yes", "--json"}, environment());
+    QVERIFY2(job.waitFor("Cleaning item-"), job.err().constData());
+    // No chance to stop anything: the cleaner is on its own now.
+    job.signalLeader(SIGKILL);
+    QCOMPARE(job.finish(), -1);
+    QVERIFY2(noMarkedProcessLeft(), "the cleaner went on without the command line");
+    const int atEnd = filesUnder(cache);
+    QTest::qWait(5000);
+    QCOMPARE(filesUnder(cache), atEnd);
+    // It finished the round it was in, and started no other.
+    QVERIFY2(atEnd > 0 && atEnd < before, qPrintable(QString::number(atEnd)));
+}
+
+void tst_clistop::killedCommandLineTellsItsCleanerToStop()
+{
+    // A cleaner that keeps no watch of its own: only being told can stop it.
+    const QString resources = m_home->path() + "/resources";
+    const QString told = m_home->path() + "/told";
+    writeScript(resources + "/clean.sh", "trap 'echo TERM > \"" + told.toUtf8() +
+                                             "\"; exit 143' TERM\necho '▶ Waiting'\n"
+                                             "while :; do sleep 0.2; done\n");
+    Job job(QUENVALE_CLI_PATH, {"preview"}, environment(resources));
+    QVERIFY2(job.waitFor("Waiting"), job.err().constData());
+    job.signalLeader(SIGKILL);
+    QCOMPARE(job.finish(), -1);
+    QVERIFY2(noMarkedProcessLeft(5000), "nobody told the cleaner");
+    QFile file(told);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("TERM\n"));
+}
+
+void tst_clistop::cleanerStopsWhenItsParentIsGone()
+{
+    // Started by a shell rather than by Quenvale (nobody asks the kernel to tell it when its
+    // parent dies), the cleaner has to notice by itself.
+    makeManyItems();
+    slowFind();
+    const QString cache = m_home->path() + "/.cache";
+    const int before = filesUnder(cache);
+
+    // Its output goes to a file: a pipe to this test would close with the parent, and a
+    // cleaner that dies writing to it would prove nothing.
+    const QString script = QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR "/mole/bin/clean.sh");
+    const QString output = m_home->path() + "/cleaner-output";
+    Job parent("/bin/sh", {"-c", "\"$0\" >\"$1\" 2>&1 & wait", script, output}, environment());
+    QElapsedTimer clock;
+    clock.start();
+    auto removing = [&] {
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("✓ item-");
+    };
+    while (!removing() && clock.elapsed() < 60000)
+        QTest::qWait(50);
+    QVERIFY(removing());
+    parent.signalLeader(SIGKILL);
+    QCOMPARE(parent.finish(), -1);
+    QVERIFY2(noMarkedProcessLeft(), "the cleaner went on without its parent");
+    const int atEnd = filesUnder(cache);
+    QTest::qWait(5000);
+    QCOMPARE(filesUnder(cache), atEnd);
+    QVERIFY2(atEnd > 0 && atEnd < before, qPrintable(QString::number(atEnd)));
+}
+
+QTEST_GUILESS_MAIN(tst_clistop)
+#include "tst_clistop.moc"
