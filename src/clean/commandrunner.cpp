@@ -134,27 +134,25 @@ void CommandRunner::killGroup()
     m_killTimer.stop();
 }
 
-void CommandRunner::splitLines(QByteArray &remainder, QByteArrayView text,
-                               const LineHandler &onLine)
+void CommandRunner::handLinesOn(qsizetype from)
 {
     // Only a line feed ends a line: file names may hold carriage returns or Unicode separators,
     // and a name must never be able to start a line of its own. Whole lines are decoded, so a
-    // character split between two reads arrives intact.
-    qsizetype start = 0;
-    for (qsizetype end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', start)) {
-        QByteArrayView piece = text.sliced(start, end - start);
-        QByteArray joined;
-        if (!remainder.isEmpty()) {
-            joined = remainder + piece.toByteArray();
-            remainder.clear();
-            piece = joined;
-        }
-        if (piece.endsWith('\r'))
-            piece.chop(1);
-        onLine(QString::fromUtf8(piece));
-        start = end + 1;
+    // character split between two reads arrives intact. The line not yet ended stays where it
+    // is in the output, not in a copy: a stream without line feeds would need twice the memory.
+    for (qsizetype end = m_output.indexOf('\n', from); end >= 0;
+         end = m_output.indexOf('\n', m_lineStart)) {
+        handLineOn(m_lineStart, end);
+        m_lineStart = end + 1;
     }
-    remainder += text.sliced(start);
+}
+
+void CommandRunner::handLineOn(qsizetype start, qsizetype end)
+{
+    QByteArrayView line = QByteArrayView(m_output).sliced(start, end - start);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    m_onLine(QString::fromUtf8(line));
 }
 
 void CommandRunner::overflow(const QString &stream)
@@ -170,27 +168,31 @@ void CommandRunner::overflow(const QString &stream)
 // buffers whatever the pipe holds, so a stream left unread would grow there instead.
 void CommandRunner::readOutput()
 {
-    const QByteArray chunk = m_process.readAllStandardOutput();
-    if (!m_overflowed.isEmpty() || chunk.isEmpty())
-        return;
-    if (m_output.size() + chunk.size() > outputLimit) {
-        overflow(QStringLiteral("standard output"));
-        return;
-    }
-    m_output += chunk;
-    splitLines(m_remainder, chunk, m_onLine);
+    const qsizetype known = m_output.size();
+    if (keep(m_output, m_process.readAllStandardOutput(), QStringLiteral("standard output")))
+        handLinesOn(known);
 }
 
 void CommandRunner::readError()
 {
-    const QByteArray chunk = m_process.readAllStandardError();
+    keep(m_errorBytes, m_process.readAllStandardError(), QStringLiteral("standard error"));
+}
+
+bool CommandRunner::keep(QByteArray &collected, const QByteArray &chunk, const QString &stream)
+{
     if (!m_overflowed.isEmpty() || chunk.isEmpty())
-        return;
-    if (m_errorBytes.size() + chunk.size() > outputLimit) {
-        overflow(QStringLiteral("standard error"));
-        return;
+        return false;
+    if (collected.size() + chunk.size() > outputLimit) {
+        overflow(stream);
+        return false;
     }
-    m_errorBytes += chunk;
+    // Past a megabyte the stream may well go on to the limit: room for all of it at once spares
+    // the copies (and the old and new block side by side) that growing step by step makes.
+    // Room not written to takes no memory.
+    if (collected.size() + chunk.size() > (1 << 20) && collected.capacity() < outputLimit)
+        collected.reserve(outputLimit);
+    collected += chunk;
+    return true;
 }
 
 std::expected<CommandOutput, Error> CommandRunner::outcome()
@@ -198,22 +200,19 @@ std::expected<CommandOutput, Error> CommandRunner::outcome()
     // Whatever arrived together with the exit.
     readOutput();
     readError();
-    if (!m_remainder.isEmpty() && m_overflowed.isEmpty()) {
-        QByteArrayView last = m_remainder;
-        if (last.endsWith('\r'))
-            last.chop(1);
-        m_onLine(QString::fromUtf8(last));
-        m_remainder.clear();
+    // The last line, when nothing ended it.
+    if (m_lineStart < m_output.size() && m_overflowed.isEmpty()) {
+        handLineOn(m_lineStart, m_output.size());
+        m_lineStart = m_output.size();
     }
 
     const bool crashed = m_process.exitStatus() == QProcess::CrashExit;
     const int status = m_process.exitCode();
     log(QStringLiteral("🏁 Process completed with status: ") + QString::number(status));
-    const QString errorText = QString::fromUtf8(m_errorBytes);
     log(QStringLiteral("📤 Output length: ") +
         QString::number(CleanOutputParser::textLength(m_output)) + QStringLiteral(" chars"));
-    log(QStringLiteral("📤 Error length: ") + QString::number(errorText.size()) +
-        QStringLiteral(" chars"));
+    log(QStringLiteral("📤 Error length: ") +
+        QString::number(CleanOutputParser::textLength(m_errorBytes)) + QStringLiteral(" chars"));
 
     if (!m_overflowed.isEmpty())
         return std::unexpected<Error>(MoleError::commandFailed(overflowMessage(m_overflowed)));
@@ -223,6 +222,8 @@ std::expected<CommandOutput, Error> CommandRunner::outcome()
         return CommandOutput{std::move(m_output)};
     }
     if (status != 0 || crashed) {
+        // Decoded only here: tens of megabytes of it would take twice that as text.
+        const QString errorText = QString::fromUtf8(m_errorBytes);
         QString message = errorText.isEmpty() ? QString::fromUtf8(m_output) : errorText;
         // Its last output line says nothing of why a killed child ended; the signal does.
         if (crashed) {

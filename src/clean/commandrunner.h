@@ -58,10 +58,6 @@ public:
     // could not be started or was killed.
     static QCoro::Task<std::optional<int>> exitStatusOf(QString program, QStringList arguments);
 
-    // Cuts UTF-8 text into lines at every line feed (a carriage return before it is dropped),
-    // keeping what follows the last one in remainder.
-    static void splitLines(QByteArray &remainder, QByteArrayView text, const LineHandler &onLine);
-
 signals:
     void ended();
 
@@ -71,7 +67,13 @@ public:
 private:
     explicit CommandRunner(LineHandler onLine);
     void readOutput();
+    // Hands on each line that output from from on ends, at every line feed (a carriage return
+    // before it is dropped).
+    void handLinesOn(qsizetype from);
+    void handLineOn(qsizetype start, qsizetype end);
     void readError();
+    // Appends a chunk of a stream within the limit; false when it was dropped.
+    bool keep(QByteArray &collected, const QByteArray &chunk, const QString &stream);
     void overflow(const QString &stream);
     void stopGroup();
     void killGroup();
@@ -80,7 +82,8 @@ private:
     QProcess m_process;
     LineHandler m_onLine;
     QByteArray m_output;
-    QByteArray m_remainder;
+    // Where the line not yet ended starts in m_output.
+    qsizetype m_lineStart = 0;
     // Collected while the child runs: a child that fills the pipe must never block.
     QByteArray m_errorBytes;
     QTimer m_killTimer;

@@ -38,8 +38,13 @@ StopSignals::StopSignals(QObject *parent) : QObject(parent)
     sigemptyset(&action.sa_mask);
     // Reads and writes under way go on; the event loop sees the signal next time round.
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < watched.size(); ++i)
-        ::sigaction(watched[i], &action, &m_previous[i]);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        // A signal ignored from the start stays ignored: that is how nohup, or a shell's
+        // background job, asks a program not to stop for it.
+        ::sigaction(watched[i], nullptr, &m_previous[i]);
+        if (m_previous[i].sa_handler != SIG_IGN)
+            ::sigaction(watched[i], &action, nullptr);
+    }
 }
 
 StopSignals::~StopSignals()

@@ -10,7 +10,8 @@
 class StopSignals : public QObject {
     Q_OBJECT
 public:
-    // Takes the three signals over for as long as it lives; one at a time in a process.
+    // Takes the three signals over for as long as it lives (those not ignored from the start);
+    // one at a time in a process.
     explicit StopSignals(QObject *parent = nullptr);
     ~StopSignals() override;
 

@@ -52,12 +52,17 @@ int filesUnder(const QString &folder)
 // to its whole group the way a Ctrl-C at the terminal does; its output is gathered as it comes.
 class Job {
 public:
+    // ignored: a signal the job starts with ignored, as nohup leaves SIGHUP.
     Job(const QString &program, const QStringList &arguments,
-        const QProcessEnvironment &environment)
+        const QProcessEnvironment &environment, int ignored = 0)
     {
         m_process.setProcessEnvironment(environment);
         m_process.setStandardInputFile(QProcess::nullDevice());
-        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        m_process.setChildProcessModifier([ignored] {
+            ::setpgid(0, 0);
+            if (ignored)
+                ::signal(ignored, SIG_IGN);
+        });
         m_process.start(program, arguments);
     }
     ~Job()
@@ -91,6 +96,7 @@ public:
         gather();
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     QByteArray out() const { return m_out; }
     QByteArray err() const { return m_err; }
 
@@ -117,6 +123,7 @@ private slots:
     void signalMidCleanStopsInOrder_data();
     void signalMidCleanStopsInOrder();
     void secondSignalEndsTheWaitAtOnce();
+    void signalIgnoredFromTheStartStaysIgnored();
     void cleanerStopsWhenTheCommandLineIsKilled();
     void killedCommandLineTellsItsCleanerToStop();
     void cleanerStopsWhenItsParentIsGone();
@@ -323,6 +330,21 @@ void tst_clistop::secondSignalEndsTheWaitAtOnce()
     QVERIFY2(job.err().contains("⏹️ Ending the cleaner at once"), job.err().constData());
     // The second Ctrl-C ended it, not the grace a stop gives.
     QVERIFY2(!job.err().contains("did not stop in time"), job.err().constData());
+    QVERIFY(noMarkedProcessLeft(5000));
+}
+
+void tst_clistop::signalIgnoredFromTheStartStaysIgnored()
+{
+    const QString resources = m_home->path() + "/resources";
+    writeScript(resources + "/clean.sh", "echo '▶ Waiting'\nwhile :; do sleep 0.2; done\n");
+    // As nohup starts it.
+    Job job(QUENVALE_CLI_PATH, {"preview"}, environment(resources), SIGHUP);
+    QVERIFY2(job.waitFor("Waiting"), job.err().constData());
+    job.signalGroup(SIGHUP);
+    QTest::qWait(1000);
+    QVERIFY(job.isRunning());
+    job.signalGroup(SIGTERM);
+    QCOMPARE(job.finish(), 143);
     QVERIFY(noMarkedProcessLeft(5000));
 }
 
