@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <dirent.h>
-#include <sys/stat.h>
 #include <qcoro/qcorofuture.h>
+#include <sys/stat.h>
 
 using Diagnostics::log;
 

@@ -360,12 +360,12 @@ QCoro::Task<int> run(QStringList arguments)
     }
     const CleanPlan chosen = chosenPart(std::move(plan), options);
     if (!options.yes) {
-        const QString asked = QStringLiteral("This removes %1 in %2 items from:\n%3")
-                                  .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
-                                  .arg(chosen.items().size())
-                                  .arg(chosen.categories().isEmpty()
-                                           ? QStringLiteral("  (nothing)\n")
-                                           : categoryLines(chosen));
+        const QString asked =
+            QStringLiteral("This removes %1 in %2 items from:\n%3")
+                .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
+                .arg(chosen.items().size())
+                .arg(chosen.categories().isEmpty() ? QStringLiteral("  (nothing)\n")
+                                                   : categoryLines(chosen));
         const bool agreed = co_await question.ask(asked);
         if (stopStatus == 0 && !agreed) {
             printTo(stderr, QStringLiteral("Nothing was deleted.\n"));

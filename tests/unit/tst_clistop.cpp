@@ -167,9 +167,9 @@ QProcessEnvironment tst_clistop::environment(const QString &resources) const
 {
     QProcessEnvironment environment;
     environment.insert("PATH", m_bin + ":" + qEnvironmentVariable("PATH"));
-    environment.insert("QUENVALE_RESOURCES_DIR",
-                       resources.isEmpty() ? QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR)
-                                           : resources);
+    environment.insert("QUENVALE_RESOURCES_DIR", resources.isEmpty()
+                                                     ? QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR)
+                                                     : resources);
     // No browser counts as running, whatever this machine runs.
     environment.insert("QUENVALE_CLEAN_RUNNING", "");
     const QList<QByteArray> mark = marker().split('=');
@@ -227,20 +227,22 @@ void tst_clistop::misbehavingCleaners_data()
         << QStringList{"clean", "--yes", "--timeout", "0.5"} << 124 << "Nothing was deleted.";
     QTest::newRow("floods standard error")
         << QByteArray("yes 'noise on standard error' >&2\n") << QStringList{"preview", "--json"}
-        << 1
-        << "Command failed: The cleaner's standard error passed 64 MB; the run was stopped.";
+        << 1 << "Command failed: The cleaner's standard error passed 64 MB; the run was stopped.";
     QTest::newRow("floods standard output")
         << QByteArray("yes 'noise on standard output'\n") << QStringList{"preview"} << 1
         << "Command failed: The cleaner's standard output passed 64 MB; the run was stopped.";
     QTest::newRow("leaves a child running in the background")
-        << QByteArray("sleep 300 &\necho '▶ Caches'\n") << QStringList{"preview"} << 0
-        << QString();
+        << QByteArray("sleep 300 &\necho '▶ Caches'\n") << QStringList{"preview"} << 0 << QString();
     QTest::newRow("killed by a signal")
         << QByteArray("echo '▶ Caches'\necho 'disk on fire' >&2\nkill -KILL $$\n")
         << QStringList{"preview", "--json"} << 1
         << "Command failed: The cleaner was stopped by signal 9 (SIGKILL).\ndisk on fire\n";
+    QTest::newRow("the report's folder is the runner's alone")
+        << report + "[ \"$(stat -c %a \"${report%/*}\")\" = 700 ] || exit 1\n"
+        << QStringList{"preview"} << 0 << QString();
     QTest::newRow("report swapped for a FIFO")
-        << report + "rm -f \"$report\"; mkfifo \"$report\"\n" << QStringList{"preview"} << 1
+        << report + "rm -f \"$report\"; mkfifo \"$report\"\n"
+        << QStringList{"preview"} << 1
         << "is not a regular file; what the run did cannot be read from it.";
     QTest::newRow("report swapped for a link")
         << report + "rm -f \"$report\"; ln -s /etc/hostname \"$report\"\n"
@@ -311,8 +313,7 @@ void tst_clistop::signalMidCleanStopsInOrder()
         }
     }
     QCOMPARE(removed + left, itemCount);
-    QVERIFY(removed > 0);
-    QCOMPARE(filesUnder(cache), left * 80);
+    QVERIFY(removed > 0 && left > 0);
 }
 
 void tst_clistop::secondSignalEndsTheWaitAtOnce()

@@ -91,8 +91,7 @@ void tst_commandrunner::runs_data()
     // Its last line says nothing of why it ended; the signal does.
     QTest::newRow("killed by a signal, nothing on standard error")
         << QByteArray("echo '▶ A'; kill -TERM $$") << QStringList() << false
-        << "Command failed: The cleaner was stopped by signal 15 (SIGTERM)."
-        << QStringList{"A"};
+        << "Command failed: The cleaner was stopped by signal 15 (SIGTERM)." << QStringList{"A"};
 }
 
 void tst_commandrunner::runs()
