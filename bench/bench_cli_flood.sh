@@ -16,21 +16,9 @@
 
 set -eu
 
-here=$(cd "$(dirname "$0")" && pwd)
 MB=${1:-1024}
-CLI=${CLI:-}
-if [ -z "$CLI" ]; then
-    CLI=$(find "$here/.." -path '*/build*' -type f -name quenvale-cli -perm -u+x 2>/dev/null |
-        head -n 1)
-fi
-if [ -z "$CLI" ] || [ ! -x "$CLI" ]; then echo "no quenvale-cli found; set CLI=path" >&2; exit 2; fi
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time)" >&2; exit 2; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-flood.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-sb=$work/sandbox
-mkdir -p "$sb/home" "$sb/run"
-chmod 700 "$sb/run"
+# shellcheck source=bench/cli_sandbox.sh
+. "$(dirname "$0")/cli_sandbox.sh"
 
 flood() {   # name, redirection, preamble
     mkdir -p "$work/$1"
@@ -48,12 +36,8 @@ flood stdout '' ''
 printf '%-12s %12s %10s %6s\n' case 'peak RSS' 'wall' status
 for name in stderr stderr-deaf stdout; do
     status=0
-    env -i PATH="$PATH" HOME="$sb/home" XDG_CACHE_HOME="$sb/home/.cache" \
-        XDG_DATA_HOME="$sb/home/.local/share" XDG_STATE_HOME="$sb/home/.local/state" \
-        XDG_CONFIG_HOME="$sb/home/.config" XDG_RUNTIME_DIR="$sb/run" \
-        QUENVALE_RESOURCES_DIR="$work/$name" \
-        /usr/bin/time -f '%M %e' -o "$work/time" "$CLI" preview >/dev/null 2>"$work/err" ||
-        status=$?
+    sandboxed "$work/$name" /usr/bin/time -f '%M %e' -o "$work/time" "$CLI" preview \
+        >/dev/null 2>"$work/err" || status=$?
     # GNU time writes its own line first when the command failed.
     read -r kb wall < <(tail -n 1 "$work/time")
     printf '%-12s %9d MB %8s s %6s\n' "$name" $((kb / 1024)) "$wall" "$status"

@@ -17,21 +17,11 @@
 
 set -eu
 
-here=$(cd "$(dirname "$0")" && pwd)
 N=${1:-1000000}
-CLI=${CLI:-}
-if [ -z "$CLI" ]; then
-    CLI=$(find "$here/.." -path '*/build*' -type f -name quenvale-cli -perm -u+x 2>/dev/null |
-        head -n 1)
-fi
-if [ -z "$CLI" ] || [ ! -x "$CLI" ]; then echo "no quenvale-cli found; set CLI=path" >&2; exit 2; fi
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time)" >&2; exit 2; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-climem.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-sb=$work/sandbox res=$work/resources
-mkdir -p "$sb/home" "$sb/run" "$res"
-chmod 700 "$sb/run"
+# shellcheck source=bench/cli_sandbox.sh
+. "$(dirname "$0")/cli_sandbox.sh"
+res=$work/resources
+mkdir -p "$res"
 
 # The stand-in's output and report, made once: item lines of thumbnails, and
 # the report's NUL-separated records (one category, one folder, N items).
@@ -66,11 +56,7 @@ chmod +x "$res/clean.sh"
 cli() {
     local out=$1
     shift
-    env -i PATH="$PATH" HOME="$sb/home" XDG_CACHE_HOME="$sb/home/.cache" \
-        XDG_CONFIG_HOME="$sb/home/.config" XDG_DATA_HOME="$sb/home/.local/share" \
-        XDG_STATE_HOME="$sb/home/.local/state" XDG_RUNTIME_DIR="$sb/run" \
-        QUENVALE_RESOURCES_DIR="$res" QUENVALE_CLEAN_RUNNING= \
-        /usr/bin/time -f %M -o "$work/peak" "$CLI" "$@" >"$out" 2>"$work/stderr" </dev/null ||
+    sandboxed "$res" /usr/bin/time -f %M -o "$work/peak" "$CLI" "$@" >"$out" 2>"$work/stderr" </dev/null ||
         { cat "$work/stderr" >&2; echo "quenvale-cli $* failed" >&2; exit 1; }
     cat "$work/peak"
 }

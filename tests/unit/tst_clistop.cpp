@@ -134,11 +134,13 @@ private:
     // A home, a PATH and the marker; the bundled cleaner unless resources is given.
     QProcessEnvironment environment(const QString &resources = {}) const;
     // 200 folders of 80 files in the cache: the cleaner takes several rounds of removals for
-    // them, so a stop after the first few leaves many of them.
-    void makeManyItems();
-    // Puts a find first on PATH that waits a second before it runs the real one: every round of
-    // the cleaner's removals then takes a while, and a stop surely lands in the middle.
-    void slowFind();
+    // them, so a stop after the first few leaves many of them. And a find first on PATH that
+    // waits a second before it runs the real one: every round of removals then takes a while,
+    // and a stop surely lands in the middle. Gives the number of files.
+    int makeManyItems();
+    // Once the cleaner and all it started are gone, nothing more goes in the next 5 s, and the
+    // run stopped part of the way: some of the files are gone, not all.
+    void stoppedPartway(int before, const char *why);
     [[nodiscard]] bool noMarkedProcessLeft(int withinMs = 20000) const;
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -179,7 +181,7 @@ QProcessEnvironment tst_clistop::environment(const QString &resources) const
     return environment;
 }
 
-void tst_clistop::makeManyItems()
+int tst_clistop::makeManyItems()
 {
     const QByteArray cache = QFile::encodeName(m_home->path() + "/.cache");
     for (int i = 0; i < itemCount; ++i) {
@@ -188,11 +190,24 @@ void tst_clistop::makeManyItems()
         for (int f = 0; f < 80; ++f)
             makeRawFile(folder + QString::asprintf("/%02d", f).toLatin1(), 10);
     }
+    writeScript(m_bin + "/find", "sleep 1\nexec /usr/bin/find \"$@\"\n");
+    return itemCount * 80;
 }
 
-void tst_clistop::slowFind()
+void tst_clistop::stoppedPartway(int before, const char *why)
 {
-    writeScript(m_bin + "/find", "sleep 1\nexec /usr/bin/find \"$@\"\n");
+    const QString cache = m_home->path() + "/.cache";
+    if (!noMarkedProcessLeft()) {
+        QTest::qFail(why, __FILE__, __LINE__);
+        return;
+    }
+    const int atEnd = filesUnder(cache);
+    QTest::qWait(5000);
+    if (filesUnder(cache) != atEnd)
+        QTest::qFail("files went after the end", __FILE__, __LINE__);
+    else if (atEnd == 0 || atEnd >= before)
+        QTest::qFail(qPrintable(QStringLiteral("%1 of %2 files left").arg(atEnd).arg(before)),
+                     __FILE__, __LINE__);
 }
 
 bool tst_clistop::noMarkedProcessLeft(int withinMs) const
@@ -280,21 +295,16 @@ void tst_clistop::signalMidCleanStopsInOrder_data()
 void tst_clistop::signalMidCleanStopsInOrder()
 {
     QFETCH(int, signal);
-    makeManyItems();
-    slowFind();
-    const QString cache = m_home->path() + "/.cache";
-    const int before = filesUnder(cache);
+    const int before = makeManyItems();
 
     Job job(QUENVALE_CLI_PATH, {"clean", "--yes", "--json"}, environment());
     // The first round of removals is done and reported; the next is under way.
     QVERIFY2(job.waitFor("Cleaning item-"), job.err().constData());
     job.signalGroup(signal);
     QCOMPARE(job.finish(), 128 + signal);
-    QVERIFY2(noMarkedProcessLeft(), "the cleaner outlived the command line");
-    const int atExit = filesUnder(cache);
-    QTest::qWait(5000);
-    QCOMPARE(filesUnder(cache), atExit);
-    QVERIFY2(atExit > 0 && atExit < before, qPrintable(QString::number(atExit)));
+    stoppedPartway(before, "the cleaner outlived the command line");
+    if (QTest::currentTestFailed())
+        return;
 
     // The JSON says what went: every item it calls removed is gone, every other one is there.
     const QJsonObject json = QJsonDocument::fromJson(job.out()).object();
@@ -351,22 +361,14 @@ void tst_clistop::signalIgnoredFromTheStartStaysIgnored()
 
 void tst_clistop::cleanerStopsWhenTheCommandLineIsKilled()
 {
-    makeManyItems();
-    slowFind();
-    const QString cache = m_home->path() + "/.cache";
-    const int before = filesUnder(cache);
-
+    const int before = makeManyItems();
     Job job(QUENVALE_CLI_PATH, {"clean", "--yes", "--json"}, environment());
     QVERIFY2(job.waitFor("Cleaning item-"), job.err().constData());
-    // No chance to stop anything: the cleaner is on its own now.
+    // No chance to stop anything: the cleaner is on its own now. It finishes the round it is
+    // in, and starts no other.
     job.signalLeader(SIGKILL);
     QCOMPARE(job.finish(), -1);
-    QVERIFY2(noMarkedProcessLeft(), "the cleaner went on without the command line");
-    const int atEnd = filesUnder(cache);
-    QTest::qWait(5000);
-    QCOMPARE(filesUnder(cache), atEnd);
-    // It finished the round it was in, and started no other.
-    QVERIFY2(atEnd > 0 && atEnd < before, qPrintable(QString::number(atEnd)));
+    stoppedPartway(before, "the cleaner went on without the command line");
 }
 
 void tst_clistop::killedCommandLineTellsItsCleanerToStop()
@@ -391,11 +393,7 @@ void tst_clistop::cleanerStopsWhenItsParentIsGone()
 {
     // Started by a shell rather than by Quenvale (nobody asks the kernel to tell it when its
     // parent dies), the cleaner has to notice by itself.
-    makeManyItems();
-    slowFind();
-    const QString cache = m_home->path() + "/.cache";
-    const int before = filesUnder(cache);
-
+    const int before = makeManyItems();
     // Its output goes to a file: a pipe to this test would close with the parent, and a
     // cleaner that dies writing to it would prove nothing.
     const QString script = QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR "/mole/bin/clean.sh");
@@ -412,11 +410,7 @@ void tst_clistop::cleanerStopsWhenItsParentIsGone()
     QVERIFY(removing());
     parent.signalLeader(SIGKILL);
     QCOMPARE(parent.finish(), -1);
-    QVERIFY2(noMarkedProcessLeft(), "the cleaner went on without its parent");
-    const int atEnd = filesUnder(cache);
-    QTest::qWait(5000);
-    QCOMPARE(filesUnder(cache), atEnd);
-    QVERIFY2(atEnd > 0 && atEnd < before, qPrintable(QString::number(atEnd)));
+    stoppedPartway(before, "the cleaner went on without its parent");
 }
 
 QTEST_GUILESS_MAIN(tst_clistop)
