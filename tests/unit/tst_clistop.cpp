@@ -138,12 +138,20 @@ private:
     // waits a second before it runs the real one: every round of removals then takes a while,
     // and a stop surely lands in the middle. Gives the number of files.
     int makeManyItems();
-    // Once the cleaner and all it started are gone, nothing more goes in the next 5 s, and the
-    // run stopped part of the way: some of the files are gone, not all.
+    // A hostile home in the middle of the run: the 40 items after the last one the cleaner
+    // reported in text (removed or about to be) that are still there are each moved outside the
+    // home and replaced by a link to where they went, so the stop and the round under way meet
+    // folders that turned into links. Their files are the canaries.
+    void swapItemsForLinks(const QByteArray &reported);
+    // Once the cleaner and all it started are gone, nothing more goes in the next 5 s, the run
+    // stopped part of the way (some of the files are gone, not all), and every canary outside
+    // the home is still there.
     void stoppedPartway(int before, const char *why);
     [[nodiscard]] bool noMarkedProcessLeft(int withinMs = 20000) const;
 
     std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_outside;
+    int m_canaries = 0;
     QString m_bin;
     QByteArray m_mark;
 };
@@ -151,6 +159,8 @@ private:
 void tst_clistop::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
+    m_outside = std::make_unique<QTemporaryDir>();
+    m_canaries = 0;
     for (const auto &[name, sub] : homeFolders)
         QDir().mkpath(m_home->path() + QLatin1String(sub));
     m_bin = m_home->path() + "/bin";
@@ -194,6 +204,22 @@ int tst_clistop::makeManyItems()
     return itemCount * 80;
 }
 
+void tst_clistop::swapItemsForLinks(const QByteArray &reported)
+{
+    int last = -1;
+    for (qsizetype at = reported.indexOf("item-"); at >= 0; at = reported.indexOf("item-", at + 1))
+        last = std::max(last, reported.mid(at + 5, 3).toInt());
+    const QString cache = m_home->path() + "/.cache";
+    for (int i = last + 1; i <= std::min(last + 40, itemCount - 1); ++i) {
+        const QString name = QString::asprintf("/item-%03d", i);
+        if (QFileInfo(cache + name).isSymLink() ||
+            !QDir().rename(cache + name, m_outside->path() + name))
+            continue;
+        makeLink(m_outside->path() + name, cache + name);
+        m_canaries += 80;
+    }
+}
+
 void tst_clistop::stoppedPartway(int before, const char *why)
 {
     const QString cache = m_home->path() + "/.cache";
@@ -207,6 +233,11 @@ void tst_clistop::stoppedPartway(int before, const char *why)
         QTest::qFail("files went after the end", __FILE__, __LINE__);
     else if (atEnd == 0 || atEnd >= before)
         QTest::qFail(qPrintable(QStringLiteral("%1 of %2 files left").arg(atEnd).arg(before)),
+                     __FILE__, __LINE__);
+    else if (m_canaries == 0 || filesUnder(m_outside->path()) != m_canaries)
+        QTest::qFail(qPrintable(QStringLiteral("%1 of %2 canaries outside the home left")
+                                    .arg(filesUnder(m_outside->path()))
+                                    .arg(m_canaries)),
                      __FILE__, __LINE__);
 }
 
@@ -300,6 +331,7 @@ void tst_clistop::signalMidCleanStopsInOrder()
     Job job(QUENVALE_CLI_PATH, {"clean", "--yes", "--json"}, environment());
     // The first round of removals is done and reported; the next is under way.
     QVERIFY2(job.waitFor("Cleaning item-"), job.err().constData());
+    swapItemsForLinks(job.err());
     job.signalGroup(signal);
     QCOMPARE(job.finish(), 128 + signal);
     stoppedPartway(before, "the cleaner outlived the command line");
@@ -364,6 +396,7 @@ void tst_clistop::cleanerStopsWhenTheCommandLineIsKilled()
     const int before = makeManyItems();
     Job job(QUENVALE_CLI_PATH, {"clean", "--yes", "--json"}, environment());
     QVERIFY2(job.waitFor("Cleaning item-"), job.err().constData());
+    swapItemsForLinks(job.err());
     // No chance to stop anything: the cleaner is on its own now. It finishes the round it is
     // in, and starts no other.
     job.signalLeader(SIGKILL);
@@ -401,13 +434,16 @@ void tst_clistop::cleanerStopsWhenItsParentIsGone()
     Job parent("/bin/sh", {"-c", "\"$0\" >\"$1\" 2>&1 & wait", script, output}, environment());
     QElapsedTimer clock;
     clock.start();
+    QByteArray written;
     auto removing = [&] {
         QFile file(output);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("✓ item-");
+        written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return written.contains("✓ item-");
     };
     while (!removing() && clock.elapsed() < 60000)
         QTest::qWait(50);
     QVERIFY(removing());
+    swapItemsForLinks(written);
     parent.signalLeader(SIGKILL);
     QCOMPARE(parent.finish(), -1);
     stoppedPartway(before, "the cleaner went on without its parent");
