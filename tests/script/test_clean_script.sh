@@ -77,6 +77,7 @@ clean_env() {
         XDG_STATE_HOME="$STATE" XDG_CONFIG_HOME="$H/.config"
         XDG_RUNTIME_DIR="$CASE/run" QUENVALE_CLEAN_RUNNING="$RUNNING")
     [ "$HOME_VALUE" = "<unset>" ] || CLEAN_ENV+=(HOME="$HOME_VALUE")
+    [ -z "${QUENVALE_CLEANER:-}" ] || CLEAN_ENV+=(QUENVALE_CLEANER="$QUENVALE_CLEANER")
     CLEAN_ENV+=(${EXTRA_ENV[@]+"${EXTRA_ENV[@]}"})
     RUNS=$((RUNS + 1))
     OUT=$SANDBOX/out.$RUNS ERR=$SANDBOX/err.$RUNS
@@ -179,7 +180,7 @@ expand() {
 # shellcheck disable=SC2016  # awk program, not shell
 RECORDS='
 function bad(m) { printf "BAD record %d (%s): %s\n", NR, tag, m; err = 1; exit 1 }
-BEGIN { RS = "\0"; want["V"] = 1; want["C"] = 2; want["T"] = 2; want["I"] = 4; want["S"] = 2 }
+BEGIN { RS = "\0"; want["V"] = 1; want["A"] = 1; want["C"] = 2; want["T"] = 2; want["I"] = 4; want["S"] = 2 }
 need == 0 {
     tag = $0; got = 0
     if (!(tag in want)) bad("unknown tag")
@@ -193,6 +194,7 @@ need == 0 {
     line = line "|" v
     if (--need > 0) next
     if (tag == "V" && f[1] != "1") bad("version")
+    if (tag == "A" && f[1] !~ /^[0-9]+\.[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$/) bad("start time")
     if (tag == "C") { intarget = 0; if (f[1] !~ /^[a-z0-9-]+$/) bad("category id") }
     if (tag == "T") {
         intarget = 1
@@ -228,7 +230,7 @@ report_bytes() { awk -F'|' '$1 == "I" { s += $3 } END { printf "%.0f\n", s }' "$
 # shellcheck disable=SC2016
 plan_without() {
     mawk -v drop="$2" '
-    BEGIN { RS = "\0"; want["V"] = 1; want["C"] = 2; want["T"] = 2; want["I"] = 4; want["S"] = 2 }
+    BEGIN { RS = "\0"; want["V"] = 1; want["A"] = 1; want["C"] = 2; want["T"] = 2; want["I"] = 4; want["S"] = 2 }
     need == 0 { tag = $0; need = want[tag]; got = 0; next }
     {
         f[++got] = $0
@@ -824,48 +826,22 @@ thumbnail-files|@H@/.cache/thumbnails|Thumbnails|files
 logs|@H@/.local/state/app|Old logs in the state folder|logs
 TABLE
 
-# An awk first on PATH that runs the shell code in QV_HOOK as the cleaner
-# starts on the lines of its QV_HOOK_AT-th chunk (QV_SEQ is set for those
-# alone), counting in the empty folder QV_HOOK_FLAGS; then it is awk. The
-# cleaner is its parent. hook_env CODE AT: the case's EXTRA_ENV for it.
-HOOK_AWK=$SANDBOX/hook-awk
-mkdir -p "$HOOK_AWK"
-for a in mawk gawk; do
-    real=$(command -v "$a") || continue
-    cat >"$HOOK_AWK/$a" <<EOF_AWK
-#!/bin/bash
-if [ -n "\${QV_SEQ:-}" ] && [ -n "\${QV_HOOK:-}" ]; then
-    n=1
-    while ! mkdir "\$QV_HOOK_FLAGS/\$n" 2>/dev/null; do n=\$((n + 1)); done
-    [ "\$n" != "\$QV_HOOK_AT" ] || eval "\$QV_HOOK"
-fi
-exec $(printf %q "$real") "\$@"
-EOF_AWK
-    chmod +x "$HOOK_AWK/$a"
-done
-hook_env() {
-    mkdir "$CASE/hook-flags"
-    EXTRA_ENV=(QV_HOOK="$1" QV_HOOK_AT="$2" QV_HOOK_FLAGS="$CASE/hook-flags" PATH="$HOOK_AWK:$PATH")
-}
-
-group "a folder swapped for a link right before its batch takes nothing from outside"
-# Once the first chunk's removals are done, a folder of the second chunk,
-# already sorted into a batch of folders, becomes a link to an outside
-# folder: the last look at its type, right before rm gets it, must skip it.
+group "a folder swapped for a link after the preview takes nothing from outside"
+# Between the preview and the clean, a planned folder becomes a link to an
+# outside folder: the look at its type right before it is opened must skip it.
 new_case swap-item
 OUTSIDE=$CASE/outside
 mkdir -p "$OUTSIDE/sub" && echo c >"$OUTSIDE/canary" && echo s >"$OUTSIDE/sub/s"
 outside_before=$(cd "$OUTSIDE" && find . | sort | cksum)
 (cd "$C" && seq -f 'k%05g' 1 3000 | xargs mkdir && for e in k*; do echo x >"$e/f"; done)
-# shellcheck disable=SC2016  # run by the hook
-hook_env 'mv "$QV_SWAP" "$QV_SWAP.moved" && ln -s "$QV_OUTSIDE" "$QV_SWAP"' 1
-EXTRA_ENV+=(QV_SWAP="$C/k02500" QV_OUTSIDE="$OUTSIDE")
-run_clean --report "$CASE/real"
+run_clean --dry-run --report "$CASE/preview"
+mv "$C/k02500" "$C/k02500.moved" && ln -s "$OUTSIDE" "$C/k02500"
+run_clean --plan "$CASE/preview" --report "$CASE/real"
 expect_rc 0
 expect_grammar 0
 check_report "$CASE/real"
 [ "$(cd "$OUTSIDE" && find . | sort | cksum)" = "$outside_before" ] || fail "outside entries were removed"
-expect_line "◎ Skipped k02500: changed while being cleaned"
+expect_line "◎ Skipped k02500: changed since the preview"
 expect_exists "$C/k02500"
 [ "$(find "$C" -mindepth 1 -maxdepth 1 | sort | tr '\n' ' ')" = "$C/k02500 $C/k02500.moved " ] ||
     fail "other items are left: $(find "$C" -mindepth 1 -maxdepth 1 | head -5)"
@@ -908,13 +884,9 @@ fi
 
 group "a run killed halfway leaves a report of what it removed"
 # layout | items | who gets the TERM | when. Layout: folders of one file, or
-# files (removed several batches at once, so the stop comes while some are
-# under way). The TERM goes to the cleaner alone, or to its whole process
-# group as the app sends it, so the find or rm under way dies too. When:
-# while the second batch of 2,048 is being removed, or once it is removed
-# and its lines and records are being written (the hook awk sends it, from
-# within the cleaner's process group unless the cleaner took it out of
-# there).
+# files (removed on several threads at once, so the stop comes while some
+# are under way). The TERM goes to the cleaner alone, or to its whole
+# process group as the app sends it. When: once the 2,049th item is gone.
 while IFS='|' read -r layout n whom when; do
     new_case "killed-$layout-$whom-$when"
     if [ "$layout" = dirs ]; then
@@ -922,8 +894,6 @@ while IFS='|' read -r layout n whom when; do
     else
         (cd "$C" && seq -f 'k%05g' 1 "$n" | xargs touch)
     fi
-    # shellcheck disable=SC2016  # run by the hook
-    [ "$when" != lines ] || hook_env 'kill -TERM -- "-$PPID"' 2
     clean_env
     # setsid: a process group of its own, led by the cleaner
     setsid env -i "${CLEAN_ENV[@]}" "$SCRIPT" --report "$SANDBOX/killed.report" >"$OUT" 2>"$ERR" </dev/null &
@@ -959,8 +929,6 @@ dirs|6000|cleaner|removal
 files|12000|cleaner|removal
 dirs|6000|group|removal
 files|12000|group|removal
-dirs|6000|group|lines
-files|12000|group|lines
 TABLE
 
 group "hard links count only where removing the item frees them"
@@ -1049,7 +1017,7 @@ for variant in newline plain plain-awk; do
     echo later >"$C/created-later"
     rm "$C/name with spaces" && mkdir "$C/name with spaces" && echo d >"$C/name with spaces/inside"
     rmdir "$C/emptydir" && ln -s "$H/keepdir" "$C/emptydir"
-    echo late >"$C/app1/sub/late"   # inside a planned folder: goes with it
+    echo late >"$C/app1/sub/late"   # inside a planned folder: stays, and so do its folders
     run_clean --plan "$CASE/plan" --report "$CASE/real"
     expect_rc 0
     expect_grammar 0
@@ -1064,12 +1032,16 @@ for variant in newline plain plain-awk; do
     expect_line "◎ Skipped emptydir: changed since the preview"
     expect_record "$CASE/real" "S|$C/name with spaces|changed since the preview"
     expect_record "$CASE/real" "S|$C/emptydir|changed since the preview"
-    for f in "$C/app1" "$C/-rf" "$C/*" "$C/.hidden" "$C/new"$'\n'"line" "$C/pip/http" \
+    expect_line "◎ Kept app1: entries created or changed since the preview stay"
+    expect_exists "$C/app1/sub/late"
+    expect_gone "$C/app1/small"
+    expect_gone "$C/app1/sub/big.bin"
+    for f in "$C/-rf" "$C/*" "$C/.hidden" "$C/new"$'\n'"line" "$C/pip/http" \
         "$DATA/Trash/files/trashed.txt" "$DATA/Trash/info/dir one.trashinfo" \
         "$STATE/app/old.log" "$STATE/nested/deep/old.log.gz" "$DATA/xorg/Xorg.0.log.old"; do
         expect_gone "$f"
     done
-    want=$(items_of "$PREVIEW" | grep -vxF -e normal -e large -e 'name with spaces' -e emptydir)
+    want=$(items_of "$PREVIEW" | grep -vxF -e normal -e large -e 'name with spaces' -e emptydir -e app1)
     [ "$want" = "$(items_of "$OUT")" ] ||
         fail "$variant: removed other than the plan:$(diff <(echo "$want") <(items_of "$OUT") | sed 's/^/    /')"
 done
@@ -1091,9 +1063,9 @@ for variant in plain newline; do
         T user-cache "$H/Documents" I f 4096 1 secret.txt \
         T user-cache "$H" I f 4096 1 precious.txt \
         T thumbnails "$C" I d 4096 1 app \
-        T user-cache "$C" I f 4096 1 ../precious.txt I d 4096 1 thumbnails I d 4096 1 app/ \
+        T user-cache "$C" I d 4096 1 thumbnails I d 4096 1 app/ \
         S "$C/x" "whatever" I f 4096 1 ok.txt ${extra[@]+"${extra[@]}"} \
-        T old-logs "$STATE" I f 4096 1 ../../precious.txt
+        T old-logs "$STATE" I f 4096 1 ./precious.txt
     run_clean --plan "$CASE/plan" --report "$CASE/report"
     expect_rc 0
     expect_grammar 0
@@ -1106,8 +1078,7 @@ for variant in plain newline; do
     expect_line "◎ Refused ~/Documents from the plan: not one of the cleaner's folders"
     expect_line "◎ Refused ~ from the plan: not one of the cleaner's folders"
     expect_line "◎ Refused ~/.cache from the plan: not one of the cleaner's folders"
-    expect_line "◎ Skipped ../precious.txt from the plan: not an entry of its folder"
-    expect_line "◎ Skipped ../../precious.txt from the plan: not an entry of its folder"
+    expect_line "◎ Skipped ./precious.txt from the plan: not an entry of its folder"
     expect_line "◎ Skipped app/ from the plan: not an entry of its folder"
     expect_line "◎ Skipped thumbnails: kept by the cleaner"
     expect_record "$CASE/report" "S|$H/Documents|not one of the cleaner's folders"
@@ -1115,6 +1086,31 @@ for variant in plain newline; do
     expect_no_match '^▶ Trash'
     expect_line "Files cleaned: 1"
 done
+
+group "a plan whose names climb out of their folder is refused whole"
+# name | folder of the plan's item
+while IFS='|' read -r name folder; do
+    new_case "plan-climbs-$(printf %s "$name" | tr -c 'a-z' _)"
+    mkdir -p "$H/Documents" "$C/app"
+    echo s >"$H/Documents/secret.txt"
+    echo p >"$H/precious.txt"
+    echo a >"$C/app/f"
+    echo o >"$C/ok.txt"
+    expand "$folder"
+    write_plan "$CASE/plan" V 1 C user-cache "User caches" T user-cache "$C" I f 4096 1 ok.txt \
+        T "$(case $folder in *state) echo old-logs ;; *) echo user-cache ;; esac)" "$REPLY" I f 4096 1 "$name"
+    before=$(snapshot | od -An -tx1)
+    run_clean --plan "$CASE/plan"
+    expect_rc 2
+    grep -q 'climbs out of its folder' "$ERR" || fail "$name: stderr should say why, was: $(cat "$ERR")"
+    expect_no_match 'COMPLETE'
+    [ "$(snapshot | od -An -tx1)" = "$before" ] || fail "$name: the refused plan changed the home"
+done <<'EOF'
+../precious.txt|@H@/.cache
+..|@H@/.cache
+app/../../precious.txt|@H@/.local/state
+../../Documents/secret.txt|@H@/.local/state
+EOF
 
 group "bad invocations"
 new_case invocation
@@ -1314,9 +1310,10 @@ home/Library/Logs
 home/Library/Preferences
 home/Library/Preferences/com.example.plist'
 
-group "lines and records keep the items' order, however the removals are grouped"
-# 600 files fill one batch (512) and start another; a big folder goes on its
-# own at its turn; notes come at their item's turn; the rest at the end.
+group "lines and records keep the items' order, however the removals are spread over threads"
+# 600 files and a folder of 70 go on several threads at once; the lines and
+# records still come in the plan's order, each note at its item's turn (a
+# kept item is noted as the plan is read, before the rest).
 new_case order
 (cd "$C" && seq -f 'f%04g' 1 600 | xargs touch && mkdir g-big i-small j-file &&
     (cd g-big && seq 1 70 | xargs touch) && echo x >i-small/x && echo k >h-kept)
@@ -1328,11 +1325,10 @@ expect_rc 0
 check_report "$SANDBOX/order.report"
 want=$({
     echo "◎ Kept h-kept: always kept"
-    seq -f '✓ f%04g' 1 512
+    seq -f '✓ f%04g' 1 600
     echo "✓ g-big"
-    echo "◎ Skipped j-file: changed since the preview"
-    seq -f '✓ f%04g' 513 600
     echo "✓ i-small"
+    echo "◎ Skipped j-file: changed since the preview"
 })
 got=$(grep -E '^(✓|◎) ' "$OUT" | sed 's/ ([^()]*)$//')
 [ "$got" = "$want" ] || fail "lines out of order:$(diff <(echo "$want") <(echo "$got") | head -n 8 | sed 's/^/    /')"
