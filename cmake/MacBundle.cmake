@@ -17,7 +17,10 @@ function(quenvale_make_mac_bundle target)
     COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_BUNDLE_CONTENT_DIR:${target}>/Resources/mole/bin
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/mole/bin/clean.sh
             $<TARGET_BUNDLE_CONTENT_DIR:${target}>/Resources/mole/bin/clean.sh
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quenvale-cleaner>
+            $<TARGET_BUNDLE_CONTENT_DIR:${target}>/Resources/mole/bin/quenvale-cleaner
     VERBATIM)
+  add_dependencies(${target} quenvale-cleaner)
 
   # The icon: the vector original drawn at every size an iconset wants, then packed by iconutil
   # (part of Xcode's command line tools). rsvg-convert comes from librsvg (Homebrew).

@@ -12,6 +12,7 @@
 #include "moleerror.h"
 #include "uninstaller.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -85,6 +86,24 @@ QCoro::Task<> MoleService::runInitialChecks()
     emit initialChecksFinished();
 }
 
+namespace {
+
+// clean.sh runs the quenvale-cleaner beside it, as the bundle and the installed layout have it. A
+// program run from the build tree uses the source tree's script, and finds the cleaner with the
+// other programs it was built with; the script takes it from QUENVALE_CLEANER, which a caller may
+// have set already.
+void useBuiltCleanerUnlessBeside(const QString &script)
+{
+    if (QFileInfo::exists(QFileInfo(script).absolutePath() + QStringLiteral("/quenvale-cleaner")) ||
+        !qEnvironmentVariableIsEmpty("QUENVALE_CLEANER"))
+        return;
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/quenvale-cleaner");
+    if (QFileInfo(built).isExecutable())
+        qputenv("QUENVALE_CLEANER", QFile::encodeName(built));
+}
+
+} // namespace
+
 std::optional<QString> MoleService::cleanScriptPath() const
 {
     const QString resources = m_profile.resourcesDir;
@@ -94,6 +113,7 @@ std::optional<QString> MoleService::cleanScriptPath() const
         for (const QString &candidate : candidates) {
             if (QFileInfo::exists(candidate)) {
                 log(QStringLiteral("✅ Found clean.sh at: ") + candidate);
+                useBuiltCleanerUnlessBeside(candidate);
                 return candidate;
             }
         }

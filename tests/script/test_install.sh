@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 
-for file in bin/quenvale bin/quenvale-cli share/quenvale/mole/bin/clean.sh; do
+for file in bin/quenvale bin/quenvale-cli share/quenvale/mole/bin/clean.sh \
+    share/quenvale/mole/bin/quenvale-cleaner libexec/quenvale/quenvale-cleaner; do
     [ -x "$prefix/$file" ] || fail "$file is missing or cannot run"
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/quenvale.svg" ] || fail "the icon is missing"

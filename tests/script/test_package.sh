@@ -38,6 +38,8 @@ for expected in \
     '-rwxr-xr-x ./usr/bin/quenvale' \
     '-rwxr-xr-x ./usr/bin/quenvale-cli' \
     '-rwxr-xr-x ./usr/share/quenvale/mole/bin/clean.sh' \
+    '-rwxr-xr-x ./usr/libexec/quenvale/quenvale-cleaner' \
+    'lrwxrwxrwx ./usr/share/quenvale/mole/bin/quenvale-cleaner' \
     '-rw-r--r-- ./usr/share/applications/quenvale.desktop' \
     '-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/quenvale.svg' \
     '-rw-r--r-- ./usr/share/man/man1/quenvale.1.gz' \
@@ -46,7 +48,7 @@ for expected in \
     '-rw-r--r-- ./usr/share/doc/quenvale/changelog.gz'; do
     grep -qxF -- "$expected" "$work/contents" || fail "not in the package: $expected"
 done
-grep -v -E '^d|^-[rwx-]{9} \./usr/(bin|share)/' "$work/contents" |
+grep -v -E '^d|^-[rwx-]{9} \./usr/(bin|share|libexec/quenvale)/|^lrwxrwxrwx \./usr/share/quenvale/mole/bin/quenvale-cleaner$' "$work/contents" |
     while read -r line; do fail "unexpected in the package: $line"; done
 
 # Dependencies: the shared libraries the binaries link, and what the window loads by name.

@@ -154,10 +154,12 @@ private:
     int m_canaries = 0;
     QString m_bin;
     QByteArray m_mark;
+    bool m_slowDisk = false;
 };
 
 void tst_clistop::init()
 {
+    m_slowDisk = false;
     m_home = std::make_unique<QTemporaryDir>();
     m_outside = std::make_unique<QTemporaryDir>();
     m_canaries = 0;
@@ -184,6 +186,10 @@ QProcessEnvironment tst_clistop::environment(const QString &resources) const
                                                      : resources);
     // No browser counts as running, whatever this machine runs.
     environment.insert("QUENVALE_CLEAN_RUNNING", "");
+    if (m_slowDisk) {
+        environment.insert("LD_PRELOAD", QUENVALE_SLOWDISK_PATH);
+        environment.insert("QUENVALE_SLOW_UNLINK_US", "1000");
+    }
     const QList<QByteArray> mark = marker().split('=');
     environment.insert(QString::fromUtf8(mark.at(0)), QString::fromUtf8(mark.at(1)));
     for (const auto &[name, sub] : homeFolders)
@@ -200,7 +206,8 @@ int tst_clistop::makeManyItems()
         for (int f = 0; f < 80; ++f)
             makeRawFile(folder + QString::asprintf("/%02d", f).toLatin1(), 10);
     }
-    writeScript(m_bin + "/find", "sleep 1\nexec /usr/bin/find \"$@\"\n");
+    // A slow disk, so the clean takes a while: a millisecond a removal.
+    m_slowDisk = true;
     return itemCount * 80;
 }
 
