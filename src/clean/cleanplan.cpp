@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,19 +56,47 @@ bool readFields(FieldReader &reader, QByteArray *fields[], int count)
 
 bool isPlainName(QByteArrayView name)
 {
-    if (name.isEmpty() || name.startsWith('/') || name.endsWith('/'))
+    if (name.isEmpty() || name.startsWith('/') || name.endsWith('/') || name.contains('\0'))
         return false;
     qsizetype start = 0;
     while (start <= name.size()) {
         qsizetype end = name.indexOf('/', start);
         if (end < 0)
             end = name.size();
-        const QByteArrayView part = name.sliced(start, end - start);
-        if (part.isEmpty() || part == "." || part == "..")
+        const QByteArrayView step = name.sliced(start, end - start);
+        if (step.isEmpty() || step == "." || step == "..")
             return false;
         start = end + 1;
     }
     return true;
+}
+
+// An absolute path that goes through no "." or "..", and holds no NUL: a folder the cleaner
+// can be sent to as it is.
+bool isPlainFolder(QByteArrayView path)
+{
+    if (!path.startsWith('/') || path.contains('\0'))
+        return false;
+    for (qsizetype start = 1; start <= path.size();) {
+        qsizetype end = path.indexOf('/', start);
+        if (end < 0)
+            end = path.size();
+        const QByteArrayView step = path.sliced(start, end - start);
+        if (step == "." || step == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A count from the report; one past what the field holds is taken as the most it holds.
+quint32 countField(const QByteArray &field)
+{
+    bool ok = false;
+    const qulonglong value = field.toULongLong(&ok);
+    if (!ok)
+        return 0;
+    return quint32(std::min<qulonglong>(value, std::numeric_limits<quint32>::max()));
 }
 
 } // namespace
@@ -102,10 +131,19 @@ std::expected<CleanPlan, QString> CleanPlan::read(const QString &fileName)
     if (!reader.next(tag) || tag != "V" || !reader.next(a) ||
         a != QByteArray::number(formatVersion))
         return std::unexpected(QStringLiteral("%1 is not a cleaner plan").arg(fileName));
+    const auto tooLarge = [&](const QString &what) {
+        return std::unexpected(QStringLiteral("%1 is not a cleaner plan: %2").arg(fileName, what));
+    };
 
     qsizetype currentTarget = -1;
     while (reader.next(tag)) {
-        if (tag == "C") {
+        if (tag == "A") {
+            if (!reader.next(a))
+                break;
+            // A start time in another form is as good as none.
+            if (isStartTime(a))
+                plan.m_previewStarted = a;
+        } else if (tag == "C") {
             QByteArray *fields[] = {&a, &b};
             if (!readFields(reader, fields, 2))
                 break;
@@ -115,22 +153,29 @@ std::expected<CleanPlan, QString> CleanPlan::read(const QString &fileName)
             QByteArray *fields[] = {&a, &b};
             if (!readFields(reader, fields, 2))
                 break;
-            if (!b.startsWith('/') || plan.m_targets.size() >= 0xFFFF) {
+            // The cleaner names its folders by their physical path; anything else is no folder
+            // of ours, and neither are the items that follow it.
+            if (!isPlainFolder(b)) {
                 currentTarget = -1;
                 continue;
             }
             currentTarget = plan.target(plan.category(QString::fromUtf8(a)), b);
+            if (currentTarget < 0)
+                return tooLarge(QStringLiteral("it has more folders than a plan can hold"));
         } else if (tag == "I") {
             QByteArray *fields[] = {&a, &b, &c, &d};
             if (!readFields(reader, fields, 4))
                 break;
+            if (d.size() > maxNameLength)
+                return tooLarge(
+                    QStringLiteral("it names an item longer than %1 bytes").arg(maxNameLength));
             // An item outside any target, or a name that climbs out of it, is no item of ours.
             if (currentTarget < 0 || a.size() != 1 || !isPlainName(d))
                 continue;
-            bool bytesOk = false, filesOk = false;
+            bool bytesOk = false;
             const qint64 bytes = b.toLongLong(&bytesOk);
-            const quint32 files = c.toUInt(&filesOk);
-            plan.addItem(currentTarget, a.at(0), bytesOk ? bytes : 0, filesOk ? files : 0, d);
+            if (!plan.addItem(currentTarget, a.at(0), bytesOk ? bytes : 0, countField(c), d))
+                return tooLarge(QStringLiteral("it has more items than a plan can hold"));
         } else if (tag == "S") {
             QByteArray *fields[] = {&a, &b};
             if (!readFields(reader, fields, 2))
@@ -150,7 +195,11 @@ bool CleanPlan::write(const QString &fileName) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray block;
+    // Fields are NUL-terminated: one that held a NUL would end early and make the rest of it
+    // records of its own. Such a plan is not written at all (QSaveFile drops it uncommitted).
+    bool wrong = false;
     auto field = [&](QByteArrayView value) {
+        wrong = wrong || value.contains('\0');
         block += value;
         block += '\0';
         if (block.size() >= (1 << 20)) {
@@ -160,6 +209,10 @@ bool CleanPlan::write(const QString &fileName) const
     };
     field("V");
     field(QByteArray::number(formatVersion));
+    if (!m_previewStarted.isEmpty()) {
+        field("A");
+        field(m_previewStarted);
+    }
     for (const Category &category : m_categories) {
         field("C");
         field(category.id.toUtf8());
@@ -170,63 +223,96 @@ bool CleanPlan::write(const QString &fileName) const
         if (item.target != currentTarget) {
             currentTarget = item.target;
             const Target &target = m_targets.at(currentTarget);
+            // The cleaner works inside the folder it is given, by the name it is given: each
+            // must say exactly which, with no way up or out.
+            if (!isPlainFolder(target.path))
+                return false;
             field("T");
             field(m_categories.at(target.category).id.toUtf8());
             field(target.path);
         }
+        if (!isPlainName(name(item)))
+            return false;
         field("I");
         field(QByteArrayView(&item.type, 1));
         field(QByteArray::number(item.bytes));
         field(QByteArray::number(item.files));
         field(name(item));
+        if (wrong)
+            return false;
     }
+    if (wrong)
+        return false;
     file.write(block);
     return file.commit();
 }
 
 qsizetype CleanPlan::category(const QString &id, const QString &name)
 {
-    for (qsizetype i = 0; i < m_categories.size(); ++i) {
-        if (m_categories.at(i).id == id) {
-            if (!name.isEmpty())
-                m_categories[i].name = name;
-            return i;
-        }
+    if (const auto found = m_categoryIndex.constFind(id); found != m_categoryIndex.cend()) {
+        if (!name.isEmpty())
+            m_categories[*found].name = name;
+        return *found;
     }
     Category category;
     category.id = id;
     category.name = name.isEmpty() ? id : name;
     category.selected = id != trashId;
     m_categories.append(category);
+    m_categoryIndex.insert(id, m_categories.size() - 1);
     return m_categories.size() - 1;
 }
 
 qsizetype CleanPlan::target(qsizetype category, const QByteArray &path)
 {
-    for (qsizetype i = 0; i < m_targets.size(); ++i) {
-        if (m_targets.at(i).category == category && m_targets.at(i).path == path)
-            return i;
-    }
+    TargetKey key{category, path};
+    if (const auto found = m_targetIndex.constFind(key); found != m_targetIndex.cend())
+        return *found;
+    if (m_targets.size() >= maxCount)
+        return -1;
+    m_targetIndex.insert(std::move(key), quint32(m_targets.size()));
     m_targets.append({category, path});
     return m_targets.size() - 1;
 }
 
-void CleanPlan::addItem(qsizetype target, char type, qint64 bytes, quint32 files,
+bool CleanPlan::addItem(qsizetype target, char type, qint64 bytes, quint32 files,
                         QByteArrayView name)
 {
+    if (target < 0 || target >= m_targets.size() || name.size() > maxNameLength ||
+        m_items.size() >= maxCount || m_names.size() + name.size() > maxCount)
+        return false;
     Item item;
-    item.target = quint16(target);
+    item.target = quint32(target);
     item.type = type;
     item.bytes = bytes;
     item.files = files;
     item.nameOffset = quint32(m_names.size());
-    item.nameLength = quint32(name.size());
+    item.nameLength = quint16(name.size());
     m_names += name;
     m_items.append(item);
     Category &category = m_categories[m_targets.at(target).category];
     category.bytes += bytes;
     category.itemCount += 1;
     category.fileCount += files;
+    return true;
+}
+
+bool CleanPlan::isStartTime(QByteArrayView text)
+{
+    // Seconds, a dot, nine digits of nanoseconds.
+    const qsizetype dot = text.indexOf('.');
+    const auto digits = [](QByteArrayView part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dot > 0 && text.size() - dot - 1 == 9 && digits(text.first(dot)) &&
+           digits(text.sliced(dot + 1));
+}
+
+bool CleanPlan::setPreviewStarted(const QByteArray &started)
+{
+    const bool valid = isStartTime(started);
+    m_previewStarted = valid ? started : QByteArray();
+    return valid;
 }
 
 void CleanPlan::addSkipped(QByteArray path, QString reason)
@@ -237,6 +323,7 @@ void CleanPlan::addSkipped(QByteArray path, QString reason)
 CleanPlan CleanPlan::narrowed(const std::function<bool(const Category &)> &keep) const
 {
     CleanPlan result;
+    result.m_previewStarted = m_previewStarted;
     QList<qsizetype> targetMap(m_targets.size(), -1);
     for (qsizetype i = 0; i < m_targets.size(); ++i) {
         const Category &category = m_categories.at(m_targets.at(i).category);

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <expected>
 #include <functional>
+#include <limits>
 
 class CleanPlan {
 public:
@@ -29,13 +31,14 @@ public:
         bool operator==(const Target &) const = default;
     };
     // Kept small on purpose: a preview of a thumbnail folder can hold a million of these. The
-    // name lives in the plan's one name buffer.
+    // name lives in the plan's one name buffer. Every width here is checked where an item is
+    // added (see addItem): a value that does not fit is refused, never cut.
     struct Item {
         qint64 bytes = 0;
         quint32 nameOffset = 0;
-        quint32 nameLength = 0;
         quint32 files = 0;
-        quint16 target = 0;
+        quint32 target = 0;
+        quint16 nameLength = 0;
         // 'd' folder, 'f' file, 'l' link, 'o' anything else.
         char type = 'f';
         bool operator==(const Item &) const = default;
@@ -48,6 +51,11 @@ public:
 
     static constexpr int formatVersion = 1;
     static inline const QString trashId = QStringLiteral("trash");
+    // The longest item name a plan holds. File names are at most 255 bytes and paths a few
+    // thousand, so a longer one is no item of a real run.
+    static constexpr qsizetype maxNameLength = std::numeric_limits<quint16>::max();
+    // What an item's 32-bit fields can point at: folders, items, bytes of all names together.
+    static constexpr qsizetype maxCount = std::numeric_limits<quint32>::max();
 
     // Reads a report written by the cleaner; a file that is not one, a link or anything but a
     // regular file gives a message.
@@ -57,9 +65,21 @@ public:
 
     // A category by id, created (with the id as its name) when missing; its index.
     qsizetype category(const QString &id, const QString &name = {});
+    // A folder of a category, added when missing; its index. -1 once the plan holds maxCount
+    // folders.
     qsizetype target(qsizetype category, const QByteArray &path);
-    void addItem(qsizetype target, char type, qint64 bytes, quint32 files, QByteArrayView name);
+    // False, and nothing added, for a target that is not one of the plan's, a name longer than
+    // maxNameLength, or a plan that has no room left for it (maxCount items or name bytes).
+    bool addItem(qsizetype target, char type, qint64 bytes, quint32 files, QByteArrayView name);
     void addSkipped(QByteArray path, QString reason);
+
+    // When the run that wrote the report started: seconds and nanoseconds since the epoch, as
+    // "1765707000.004000000". Empty when the report did not say. A clean passes it on to the
+    // cleaner with the plan.
+    const QByteArray &previewStarted() const { return m_previewStarted; }
+    // Takes the time when it has that form; otherwise the plan has none. False then.
+    bool setPreviewStarted(const QByteArray &started);
+    static bool isStartTime(QByteArrayView text);
 
     // The same plan with only the categories that keep says yes to.
     CleanPlan narrowed(const std::function<bool(const Category &)> &keep) const;
@@ -94,10 +114,26 @@ public:
     bool operator==(const CleanPlan &) const = default;
 
 private:
+    struct TargetKey {
+        qsizetype category;
+        QByteArray path;
+        bool operator==(const TargetKey &) const = default;
+        friend size_t qHash(const TargetKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.category, key.path);
+        }
+    };
+
     QList<Category> m_categories;
     QList<Target> m_targets;
     QList<Item> m_items;
     QByteArray m_names;
     QList<Skipped> m_skipped;
     QList<quint32> m_displayOrder;
+    QByteArray m_previewStarted;
+    // Lookups by id and by folder, so a plan of many folders reads in linear time.
+    QHash<QString, qsizetype> m_categoryIndex;
+    QHash<TargetKey, quint32> m_targetIndex;
 };
+
+static_assert(sizeof(CleanPlan::Item) == 24, "a large preview holds a million items");

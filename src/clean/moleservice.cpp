@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <dirent.h>
@@ -347,14 +348,34 @@ void MoleService::setCategorySelected(const QString &id, bool selected)
         });
 }
 
-// The keep-list goes to the cleaner with every run, preview or clean, when it has anything.
+// The keep-list goes to the cleaner with every run, preview or clean, when it has anything:
+// absolute paths, each followed by a NUL (the last one too), which is all the cleaner accepts.
+// A path holding a NUL names no file and would come apart into two, so it stays out. A list
+// that cannot be written is named all the same: the cleaner, unable to read it, refuses to run
+// rather than run without it.
 QStringList MoleService::keepArguments(const QTemporaryDir &work)
 {
-    if (CleanChoices::keepList().isEmpty())
+    QByteArray list;
+    for (const QByteArray &path : CleanChoices::keepList()) {
+        if (!path.startsWith('/') || path.contains('\0')) {
+            QString shown = QString::fromUtf8(path);
+            for (QChar &c : shown) {
+                if (c.unicode() < 0x20)
+                    c = QLatin1Char('?');
+            }
+            log(QStringLiteral("⚠️ Left out of the keep-list, not one absolute path: ") +
+                shown);
+            continue;
+        }
+        list += path;
+        list += '\0';
+    }
+    if (list.isEmpty())
         return {};
     const QString file = work.filePath(QStringLiteral("keep"));
-    if (!CleanChoices::writeKeepList(file))
-        return {};
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(list) != list.size() || !out.commit())
+        log(QStringLiteral("❌ Could not write the keep-list ") + file);
     return {QStringLiteral("--keep"), file};
 }
 

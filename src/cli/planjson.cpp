@@ -6,6 +6,8 @@
 #include <QUtf8StringView>
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -76,8 +78,9 @@ private:
     QByteArray m_buffer;
 };
 
-// The items of a report, found by path without a copy of each path: an open-addressing table
-// of item indices keyed by a hash of the whole path, whichever folder it was split at.
+// The items of a plan, found by path without a copy of each path: an open-addressing table
+// of item indices keyed by a hash of the whole path, whichever folder it was split at. It
+// covers the items the plan has when it is made, and those added to it after.
 class ItemIndex {
 public:
     explicit ItemIndex(const CleanPlan &plan) : m_plan(plan)
@@ -86,15 +89,23 @@ public:
         while (size < plan.items().size() * 2)
             size *= 2;
         m_slots.assign(size_t(size), 0);
-        for (qsizetype i = 0; i < plan.items().size(); ++i) {
-            const CleanPlan::Item &item = plan.items().at(i);
-            size_t slot =
-                slotHash(feed(feed(feed(seed, plan.targetOf(item).path), "/"), plan.name(item))) &
-                (m_slots.size() - 1);
-            while (m_slots[slot])
-                slot = (slot + 1) & (m_slots.size() - 1);
-            m_slots[slot] = quint32(i + 1);
+        for (qsizetype i = 0; i < plan.items().size(); ++i)
+            add(i);
+    }
+
+    // Takes in the plan's item at index.
+    void add(qsizetype index)
+    {
+        if (size_t(m_count + 1) * 2 > m_slots.size()) {
+            std::vector<quint32> old(m_slots.size() * 2, 0);
+            old.swap(m_slots);
+            for (const quint32 value : old) {
+                if (value)
+                    place(value);
+            }
         }
+        place(quint32(index + 1));
+        ++m_count;
     }
 
     bool contains(QByteArrayView path) const
@@ -112,6 +123,16 @@ public:
     }
 
 private:
+    void place(quint32 value)
+    {
+        const CleanPlan::Item &item = m_plan.items().at(value - 1);
+        size_t slot =
+            slotHash(feed(feed(feed(seed, m_plan.targetOf(item).path), "/"), m_plan.name(item))) &
+            (m_slots.size() - 1);
+        while (m_slots[slot])
+            slot = (slot + 1) & (m_slots.size() - 1);
+        m_slots[slot] = value;
+    }
     // FNV-1a, fed piece by piece: a path hashes the same however it was split.
     static quint64 feed(quint64 h, QByteArrayView bytes)
     {
@@ -124,6 +145,7 @@ private:
 
     const CleanPlan &m_plan;
     std::vector<quint32> m_slots;
+    qsizetype m_count = 0;
 };
 
 // What a clean did with each item it was asked to remove.
@@ -192,10 +214,34 @@ void writeItem(Writer &out, const CleanPlan &plan, const CleanPlan::Item &item,
     out.raw("}");
 }
 
+// Indices of the plan's folders or items, grouped by category and in their order within it:
+// those of category c are at [start[c], start[c + 1]). One pass, however many categories.
+struct ByCategory {
+    ByCategory(qsizetype categories, qsizetype count,
+               const std::function<qsizetype(qsizetype)> &categoryOf)
+        : start(categories + 1, 0), order(size_t(count))
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            ++start[categoryOf(i) + 1];
+        for (qsizetype c = 0; c < categories; ++c)
+            start[c + 1] += start[c];
+        QList<qsizetype> next = start;
+        for (qsizetype i = 0; i < count; ++i)
+            order[size_t(next[categoryOf(i)]++)] = quint32(i);
+    }
+    QList<qsizetype> start;
+    std::vector<quint32> order;
+};
+
 void writeCategories(Writer &out, const CleanPlan &plan, const Outcomes *outcomes)
 {
+    const qsizetype categories = plan.categories().size();
+    const ByCategory folders(categories, plan.targets().size(),
+                             [&](qsizetype i) { return plan.targets().at(i).category; });
+    const ByCategory items(categories, plan.items().size(),
+                           [&](qsizetype i) { return plan.targetOf(plan.items().at(i)).category; });
     out.key("categories").raw("[");
-    for (qsizetype c = 0; c < plan.categories().size(); ++c) {
+    for (qsizetype c = 0; c < categories; ++c) {
         const CleanPlan::Category &category = plan.categories().at(c);
         out.raw(c ? ",\n  {" : "\n  {");
         out.key("id").string(category.id).raw(", ");
@@ -205,21 +251,13 @@ void writeCategories(Writer &out, const CleanPlan &plan, const Outcomes *outcome
         out.key("bytes").number(bytes).raw(", ");
         out.key("selected").boolean(category.selected).raw(", ");
         out.key("targets").raw("[");
-        bool first = true;
-        for (const CleanPlan::Target &target : plan.targets()) {
-            if (target.category != c)
-                continue;
-            out.raw(first ? "" : ", ").string(target.path);
-            first = false;
-        }
+        for (qsizetype i = folders.start[c]; i < folders.start[c + 1]; ++i)
+            out.raw(i > folders.start[c] ? ", " : "")
+                .string(plan.targets().at(folders.order[size_t(i)]).path);
         out.raw("], ").key("items").raw("[");
-        first = true;
-        for (const CleanPlan::Item &item : plan.items()) {
-            if (plan.targetOf(item).category != c)
-                continue;
-            out.raw(first ? "\n    " : ",\n    ");
-            writeItem(out, plan, item, outcomes);
-            first = false;
+        for (qsizetype i = items.start[c]; i < items.start[c + 1]; ++i) {
+            out.raw(i > items.start[c] ? ",\n    " : "\n    ");
+            writeItem(out, plan, plan.items().at(items.order[size_t(i)]), outcomes);
         }
         out.raw("]}");
     }
@@ -229,6 +267,96 @@ void writeCategories(Writer &out, const CleanPlan &plan, const Outcomes *outcome
 std::unexpected<QString> invalid(const QString &what)
 {
     return std::unexpected(QStringLiteral("The plan is not a Quenvale preview: ") + what);
+}
+
+// The character whose UTF-8 sequence starts at bytes[at], and its length; nothing when the
+// bytes there are no valid sequence (overlong, a surrogate, beyond U+10FFFF, cut short).
+std::optional<std::pair<char32_t, int>> utf8At(QByteArrayView bytes, qsizetype at)
+{
+    const auto lead = uchar(bytes.at(at));
+    if (lead < 0x80)
+        return std::pair{char32_t(lead), 1};
+    int more;
+    char32_t code, least;
+    if ((lead & 0xe0) == 0xc0)
+        more = 1, code = lead & 0x1f, least = 0x80;
+    else if ((lead & 0xf0) == 0xe0)
+        more = 2, code = lead & 0x0f, least = 0x800;
+    else if ((lead & 0xf8) == 0xf0)
+        more = 3, code = lead & 0x07, least = 0x10000;
+    else
+        return std::nullopt;
+    if (at + more >= bytes.size())
+        return std::nullopt;
+    for (int i = 1; i <= more; ++i) {
+        const auto next = uchar(bytes.at(at + i));
+        if ((next & 0xc0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | char32_t(next & 0x3f);
+    }
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return std::nullopt;
+    return std::pair{code, more + 1};
+}
+
+// A path as a message can show it: control and formatting characters (a NUL, a newline, a
+// right-to-left mark) as \uXXXX, bytes that are not UTF-8 as \xXX, a backslash doubled.
+QString printable(QByteArrayView bytes)
+{
+    QString text;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto character = utf8At(bytes, i);
+        if (!character) {
+            text += QStringLiteral("\\x%1").arg(uint(uchar(bytes.at(i))), 2, 16, QLatin1Char('0'));
+            ++i;
+            continue;
+        }
+        const auto [code, length] = *character;
+        const QChar::Category category = QChar::category(code);
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            text += QStringLiteral("\\u%1").arg(uint(code), 4, 16, QLatin1Char('0'));
+        else if (code == '\\')
+            text += QStringLiteral("\\\\");
+        else
+            text += QString::fromUcs4(&code, 1);
+        i += length;
+    }
+    return text;
+}
+
+// What makes a path from a plan unfit to steer a removal: a NUL (the cleaner's plan format
+// ends a field there, so the rest would become records of its own), a relative path, or a
+// step up or in place that makes the path name something other than it seems. Empty when it
+// is fit.
+QString pathProblem(QByteArrayView path)
+{
+    const QString named = QStringLiteral("the path \"%1\" ").arg(printable(path));
+    if (path.contains('\0'))
+        return named + QStringLiteral("holds a NUL byte");
+    if (!path.startsWith('/'))
+        return named + QStringLiteral("is not absolute");
+    for (qsizetype start = 1; start <= path.size();) {
+        qsizetype end = path.indexOf('/', start);
+        if (end < 0)
+            end = path.size();
+        const QByteArrayView step = path.sliced(start, end - start);
+        if (step == "." || step == "..")
+            return named + QStringLiteral("goes through \".\" or \"..\"");
+        start = end + 1;
+    }
+    return {};
+}
+
+// A number of the document as the plan holds it: nothing below zero, the most the field holds
+// above that.
+template <typename T> T clamped(double value)
+{
+    if (!(value > 0))
+        return 0;
+    if (value >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return T(value);
 }
 
 // Pulls the tokens of a JSON document from a device read block by block, checking the grammar
@@ -651,12 +779,13 @@ private:
 
 // Builds a plan from a preview's JSON as the tokens arrive. A category's items are added as
 // they come when its id and folders came first (as this program writes them); otherwise they
-// wait, in a compact list, for the end of the category. The first wrong category or item is
-// remembered and the rest only read through: a broken document and a missing schema take
-// precedence, wherever in the file they are.
+// wait, in a compact list, for the end of the category. The first wrong category, folder or
+// item is remembered and the rest only read through: a broken document and a missing schema
+// take precedence, wherever in the file they are. An item listed twice is taken once, where it
+// was first listed.
 class PlanReader {
 public:
-    explicit PlanReader(JsonPull &json) : m_json(json) {}
+    explicit PlanReader(JsonPull &json) : m_json(json), m_listed(m_plan) {}
 
     std::expected<CleanPlan, QString> read()
     {
@@ -671,6 +800,11 @@ public:
                     m_json.skip(token);
                 } else if (key == "categories" && token == Token::ArrayStart) {
                     readCategories();
+                } else if (key == "previewStarted") {
+                    // Optional; one in another form is as good as none.
+                    if (token == Token::String)
+                        m_plan.setPreviewStarted(m_json.text());
+                    m_json.skip(token);
                 } else {
                     m_json.skip(token);
                 }
@@ -698,7 +832,10 @@ private:
         bool hasId = false, hasTargets = false, added = false;
         std::optional<bool> selected;
         QList<QByteArray> targetPaths;
-        QList<qsizetype> targets; // in the plan, once added
+        // Once added: the plan's folder for each path, and the lengths those paths have, so an
+        // item finds its folder in a few lookups however many folders there are.
+        QHash<QByteArray, qsizetype> folders;
+        QSet<qsizetype> folderLengths;
     };
     // An item read before its category's id or folders: its path lives in one shared buffer.
     struct Waiting {
@@ -708,8 +845,8 @@ private:
         char type;
     };
     struct Item {
-        QByteArray path, pathBytes;
-        bool hasPathBytes = false;
+        QByteArray path, exactPath;
+        bool hasPath = false, hasExactPath = false;
         char type = 0;
         double bytes = 0, files = 0;
     };
@@ -722,6 +859,22 @@ private:
     static QByteArray stringOr(Token token, const QByteArray &text)
     {
         return token == Token::String ? text : QByteArray();
+    }
+    // False, with the reason remembered, when the path may not steer a removal.
+    bool fit(QByteArrayView path)
+    {
+        const QString problem = pathProblem(path);
+        if (!problem.isEmpty())
+            wrong(problem);
+        return problem.isEmpty();
+    }
+    // A category's id and name go to the cleaner as fields of their own.
+    QString categoryText(Token token)
+    {
+        const QByteArray text = stringOr(token, m_json.text());
+        if (text.contains('\0'))
+            wrong(QStringLiteral("the category \"%1\" holds a NUL byte").arg(printable(text)));
+        return QString::fromUtf8(text);
     }
 
     void readCategories()
@@ -748,10 +901,10 @@ private:
             const QByteArray key = m_json.text();
             token = m_json.next();
             if (key == "id") {
-                category.id = QString::fromUtf8(stringOr(token, m_json.text()));
+                category.id = categoryText(token);
                 category.hasId = true;
             } else if (key == "name") {
-                category.name = QString::fromUtf8(stringOr(token, m_json.text()));
+                category.name = categoryText(token);
             } else if (key == "selected") {
                 category.selected =
                     token == Token::Bool ? std::optional(m_json.boolean()) : std::nullopt;
@@ -760,7 +913,9 @@ private:
                 category.targetPaths.clear();
                 if (token == Token::ArrayStart) {
                     while ((token = m_json.next()) != Token::ArrayEnd && token != Token::Error) {
-                        category.targetPaths << stringOr(token, m_json.text());
+                        // A value that is no text names no folder.
+                        if (token == Token::String && fit(m_json.text()))
+                            category.targetPaths << m_json.text();
                         m_json.skip(token);
                     }
                 }
@@ -772,14 +927,21 @@ private:
                     const Item item = readItem(token);
                     if (!m_wrong.isEmpty() || (category.hasId && category.id.isEmpty()))
                         continue; // nothing more is built; the document is only read through
+                    // The text is checked too when the exact bytes stand in for it: whatever a
+                    // plan says about a path has to hold.
+                    if ((item.hasPath || !item.hasExactPath) && !fit(item.path))
+                        continue;
+                    if (item.hasExactPath && !fit(item.exactPath))
+                        continue;
+                    const qint64 bytes = clamped<qint64>(item.bytes);
+                    const quint32 files = clamped<quint32>(item.files);
+                    const QByteArray &path = item.hasExactPath ? item.exactPath : item.path;
                     if (now) {
-                        addItem(category, item);
+                        addItem(category, path, item.type, bytes, files);
                         continue;
                     }
-                    const QByteArray path = pathOf(item);
                     waitingPaths += path;
-                    waiting.append(
-                        {qint64(item.bytes), quint32(item.files), quint32(path.size()), item.type});
+                    waiting.append({bytes, files, quint32(path.size()), item.type});
                 }
             }
             if (token != Token::ArrayEnd)
@@ -814,8 +976,13 @@ private:
             return;
         category.added = true;
         const qsizetype index = m_plan.category(category.id);
-        for (const QByteArray &path : std::as_const(category.targetPaths))
-            category.targets << m_plan.target(index, path);
+        for (const QByteArray &path : std::as_const(category.targetPaths)) {
+            const qsizetype target = m_plan.target(index, path);
+            if (target < 0)
+                return wrong(QStringLiteral("more folders than a plan can hold"));
+            category.folders.insert(path, target);
+            category.folderLengths.insert(path.size());
+        }
     }
 
     Item readItem(Token token)
@@ -829,10 +996,11 @@ private:
             const QByteArray key = m_json.text();
             token = m_json.next();
             if (key == "path") {
+                item.hasPath = token == Token::String;
                 item.path = stringOr(token, m_json.text());
             } else if (key == "pathBytes") {
-                item.hasPathBytes = token == Token::String;
-                item.pathBytes = stringOr(token, m_json.text());
+                item.hasExactPath = token == Token::String;
+                item.exactPath = decoded(stringOr(token, m_json.text()));
             } else if (key == "type") {
                 item.type = token == Token::String ? typeLetter(m_json.text()) : 0;
             } else if (key == "bytes") {
@@ -845,49 +1013,57 @@ private:
         return item;
     }
 
-    // The exact bytes when given, else the text.
-    static QByteArray pathOf(const Item &item)
+    // The exact bytes of a path from their base64.
+    static QByteArray decoded(const QByteArray &base64)
     {
-        if (!item.hasPathBytes)
-            return item.path;
         // Base64 is ASCII; anything else is read as QString::toLatin1 would.
-        const bool ascii = std::all_of(item.pathBytes.begin(), item.pathBytes.end(),
-                                       [](char c) { return uchar(c) < 0x80; });
-        return QByteArray::fromBase64(ascii ? item.pathBytes
-                                            : QString::fromUtf8(item.pathBytes).toLatin1());
-    }
-
-    void addItem(const Category &category, const Item &item)
-    {
-        addItem(category, pathOf(item), item.type, qint64(item.bytes), quint32(item.files));
+        const bool ascii =
+            std::all_of(base64.begin(), base64.end(), [](char c) { return uchar(c) < 0x80; });
+        return QByteArray::fromBase64(ascii ? base64 : QString::fromUtf8(base64).toLatin1());
     }
 
     void addItem(const Category &category, QByteArrayView path, char type, qint64 bytes,
                  quint32 files)
     {
         // The deepest folder that holds the path: the thumbnails folder lies inside the cache
-        // folder, and its items belong to it.
-        qsizetype best = -1;
-        for (const qsizetype target : category.targets) {
-            const QByteArray &folder = m_plan.targets().at(target).path;
-            if (path.size() > folder.size() && path.at(folder.size()) == '/' &&
-                path.startsWith(folder) &&
-                (best < 0 || folder.size() > m_plan.targets().at(best).path.size()))
-                best = target;
+        // folder, and its items belong to it. Only the lengths a folder has are looked up.
+        qsizetype best = -1, folderLength = 0;
+        for (qsizetype i = path.size() - 1; i > 0 && !category.folderLengths.isEmpty(); --i) {
+            if (path.at(i) != '/' || !category.folderLengths.contains(i))
+                continue;
+            const auto found = category.folders.constFind(QByteArray::fromRawData(path.data(), i));
+            if (found != category.folders.cend()) {
+                best = *found;
+                folderLength = i;
+                break;
+            }
         }
         if (best < 0)
             return wrong(QStringLiteral("%1 lies in none of the folders of \"%2\"")
-                             .arg(QString::fromUtf8(path), category.id));
+                             .arg(printable(path), category.id));
         // The cleaner checks that each item is still what it was; without its type that check
         // has nothing to go on.
         if (type == 0)
-            return wrong(QStringLiteral("%1 has no \"type\"").arg(QString::fromUtf8(path)));
-        m_plan.addItem(best, type, bytes, files,
-                       path.sliced(m_plan.targets().at(best).path.size() + 1));
+            return wrong(QStringLiteral("%1 has no \"type\"").arg(printable(path)));
+        // The cleaner takes the name relative to its folder: it must lead down from there.
+        const QByteArrayView name = path.sliced(folderLength + 1);
+        if (name.startsWith('/') || name.endsWith('/') || name.contains("//"))
+            return wrong(QStringLiteral("the path \"%1\" has \"//\" in it or ends in \"/\"")
+                             .arg(printable(path)));
+        if (name.size() > CleanPlan::maxNameLength)
+            return wrong(QStringLiteral("the path \"%1\" names an item longer than %2 bytes")
+                             .arg(printable(path), QString::number(CleanPlan::maxNameLength)));
+        if (m_listed.contains(path))
+            return;
+        if (!m_plan.addItem(best, type, bytes, files, name))
+            return wrong(QStringLiteral("more items than a plan can hold"));
+        m_listed.add(m_plan.items().size() - 1);
     }
 
     JsonPull &m_json;
     CleanPlan m_plan;
+    // The items of m_plan by path, for those listed twice.
+    ItemIndex m_listed;
     QHash<QString, bool> m_chosen;
     bool m_schemaOne = false;
     QString m_wrong;
@@ -903,6 +1079,9 @@ void write(FILE *stream, const CleanResult &result, bool dryRun, const CleanPlan
         given ? std::optional<Outcomes>(std::in_place, result.plan) : std::nullopt;
     out.raw("{\n").key("schema").number(1).raw(",\n");
     out.key("dryRun").boolean(dryRun).raw(",\n");
+    // Given back with the plan, it tells the cleaner what was there before the preview began.
+    if (!plan.previewStarted().isEmpty())
+        out.key("previewStarted").string(plan.previewStarted()).raw(",\n");
     out.key("totalBytes").number(result.plan.totalBytes()).raw(",\n");
     out.key("itemCount").number(result.plan.items().size()).raw(",\n");
     if (result.cancelled)
