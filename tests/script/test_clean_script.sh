@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 #
-# Tests for resources/mole/bin/clean.sh.
+# Tests for resources/mole/bin/clean.sh and the quenvale-cleaner it runs (the
+# one QUENVALE_CLEANER names, else the one beside it).
 #
 #   tests/script/test_clean_script.sh path/to/clean.sh
 #

@@ -6,7 +6,7 @@
 
 namespace {
 
-long pause()
+long slowness()
 {
     static const long microseconds = [] {
         const char *value = std::getenv("QUENVALE_SLOW_UNLINK_US");
@@ -21,7 +21,7 @@ extern "C" int unlinkat(int folder, const char *path, int flags)
 {
     using Real = int (*)(int, const char *, int);
     static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "unlinkat"));
-    if (pause() > 0)
-        usleep(useconds_t(pause()));
+    if (slowness() > 0)
+        usleep(useconds_t(slowness()));
     return real(folder, path, flags);
 }

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -746,6 +747,13 @@ void tst_cleanviewmodel::stopDuringARealCleanLeavesTheRest()
     const QSet<QByteArray> previewedPaths = pathsOf(m_model->cleanResult()->plan);
     QCOMPARE(previewedPaths.size(), count);
 
+    // A slow disk, so the Stop lands long before the end: two milliseconds a removal.
+    qputenv("LD_PRELOAD", QUENVALE_SLOWDISK_PATH);
+    qputenv("QUENVALE_SLOW_UNLINK_US", "2000");
+    const auto fastAgain = qScopeGuard([] {
+        qunsetenv("LD_PRELOAD");
+        qunsetenv("QUENVALE_SLOW_UNLINK_US");
+    });
     m_model->cleanNowButtonTapped();
     QVERIFY(m_model->isConfirming());
     bool stopped = false;

@@ -186,6 +186,8 @@ QProcessEnvironment tst_clistop::environment(const QString &resources) const
                                                      : resources);
     // No browser counts as running, whatever this machine runs.
     environment.insert("QUENVALE_CLEAN_RUNNING", "");
+    // The cleaner this build made, for clean.sh when no Quenvale program is there to name it.
+    environment.insert("QUENVALE_CLEANER", QUENVALE_CLEANER_PATH);
     if (m_slowDisk) {
         environment.insert("LD_PRELOAD", QUENVALE_SLOWDISK_PATH);
         environment.insert("QUENVALE_SLOW_UNLINK_US", "1000");
@@ -216,7 +218,16 @@ void tst_clistop::swapItemsForLinks(const QByteArray &reported)
     int last = -1;
     for (qsizetype at = reported.indexOf("item-"); at >= 0; at = reported.indexOf("item-", at + 1))
         last = std::max(last, reported.mid(at + 5, 3).toInt());
+    // The cleaner removes a few items at once, and reports them a moment after: the first ones
+    // still there past the last reported may be under way, and are left as they are.
     const QString cache = m_home->path() + "/.cache";
+    int underWay = 8;
+    for (int i = last + 1; i < itemCount && underWay > 0; ++i) {
+        if (QFileInfo::exists(cache + QString::asprintf("/item-%03d", i))) {
+            --underWay;
+            last = i;
+        }
+    }
     for (int i = last + 1; i <= std::min(last + 40, itemCount - 1); ++i) {
         const QString name = QString::asprintf("/item-%03d", i);
         if (QFileInfo(cache + name).isSymLink() ||

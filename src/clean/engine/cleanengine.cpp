@@ -356,12 +356,9 @@ public:
             flush();
             return;
         }
-        if (++m_sinceCheck >= 64) {
-            m_sinceCheck = 0;
-            const auto now = std::chrono::steady_clock::now();
-            if (now - m_last > std::chrono::milliseconds(100))
-                flush();
-        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_last > std::chrono::milliseconds(100))
+            flush();
     }
     void flush()
     {
@@ -380,7 +377,6 @@ private:
     std::string m_out;
     std::string m_report;
     std::chrono::steady_clock::time_point m_last;
-    int m_sinceCheck = 0;
 };
 
 // ---------------------------------------------------------------- the person's keep list
@@ -786,15 +782,18 @@ enum class Outcome : uint8_t {
     Newer,      // entries inside were created or changed after the preview and stay
     KeptByUser, // one of the person's kept paths (found by identity)
     TrashPair,  // a .trashinfo whose entry is still in the trash
+    Moved,      // its folder, or one inside, was moved elsewhere while it was being removed
 };
 
+// One per item of a folder, a million of them in a big one: kept small.
 struct ItemResult {
     uint64_t bytes = 0;
-    uint64_t files = 0;
-    int error = 0;
+    uint32_t files = 0;
+    uint16_t error = 0;
     char type = 'f';
     Outcome outcome = Outcome::Done;
 };
+static_assert(sizeof(ItemResult) == 16);
 
 struct Tally {
     uint64_t bytes = 0;
@@ -803,6 +802,7 @@ struct Tally {
     bool mounted = false;
     bool unreadable = false;
     bool newer = false;
+    bool moved = false;
 };
 
 struct WalkContext {
@@ -890,9 +890,22 @@ void measureFolder(int fd, const WalkContext &context, Tally &tally)
     }
 }
 
-// Removes what folder fd holds; true when it is empty afterwards.
-bool removeContents(int fd, const WalkContext &context, Tally &tally)
+// Whether folder fd still lies in the folder it was opened from: one moved elsewhere mid-run
+// (out of the home, say) is left alone from then on.
+bool stillInPlace(int fd, const files::Identity &parent)
 {
+    EntryInfo above;
+    return files::statAt(fd, "..", above) == 0 && above.identity() == parent;
+}
+
+// Removes what folder fd (opened from the folder parent) holds; true when it is empty afterwards.
+bool removeContents(int fd, const files::Identity &parent, const WalkContext &context,
+                    Tally &tally)
+{
+    const files::Identity self = [&] {
+        EntryInfo info;
+        return files::statOpen(fd, info) == 0 ? info.identity() : files::Identity{};
+    }();
     NameList names;
     if (const int error = files::listFolder(fd, names)) {
         if (error == EACCES)
@@ -904,6 +917,10 @@ bool removeContents(int fd, const WalkContext &context, Tally &tally)
     bool empty = true;
     for (size_t i = 0; i < names.size(); ++i) {
         const char *name = names.at(i);
+        if (i % 16 == 0 && !stillInPlace(fd, parent)) {
+            tally.moved = true;
+            return false;
+        }
         EntryInfo info;
         if (const int error = files::statAt(fd, name, info)) {
             if (error != ENOENT) {
@@ -919,7 +936,7 @@ bool removeContents(int fd, const WalkContext &context, Tally &tally)
                 empty = false;
                 continue;
             }
-            const bool subEmpty = removeContents(sub, context, tally);
+            const bool subEmpty = removeContents(sub, self, context, tally);
             close(sub);
             if (!subEmpty || newer) {
                 tally.newer = tally.newer || newer;
@@ -1073,6 +1090,10 @@ private:
     void finish();
 
     bool isGuardedItem(std::string_view name) const;
+    bool isKeptName(std::string_view name) const
+    {
+        return std::find(keepNames.begin(), keepNames.end(), name) != keepNames.end();
+    }
     bool holdsMount(std::string_view name) const;
     bool underMount(std::string_view path) const;
 
@@ -1099,7 +1120,7 @@ private:
     std::string real;
     std::vector<std::string> guardIn;
     std::vector<std::string> mountsIn;
-    std::unordered_set<std::string> keepNames;
+    std::vector<std::string> keepNames;
     std::string pairFolder;
     std::string busyBrowser;
     std::string busyWhy;
@@ -1504,8 +1525,7 @@ void Cleaner::cleanTarget(const Target &target)
     }
     keepNames.clear();
     if (rule.keep) {
-        for (const std::string &name : splitCommas(rule.keep))
-            keepNames.insert(name);
+        keepNames = splitCommas(rule.keep);
     }
     if (rule.scope == Scope::OldLogs)
         cleanLogs(target, fd, info);
@@ -1516,20 +1536,21 @@ void Cleaner::cleanTarget(const Target &target)
 
 void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
 {
-    // The items, in order: the folder's entries in byte order, or the plan's list.
-    NameList names;
-    std::string types;
-    std::vector<uint32_t> order;
+    // The items, in order: the folder's entries in byte order, or the plan's list; picked
+    // indexes the names that are items after all.
+    NameList listed;
     const PlanTarget *planned = target.plan >= 0 ? &plan.targets[size_t(target.plan)] : nullptr;
+    const NameList &source = planned ? planned->names : listed;
+    std::vector<uint32_t> picked;
     const bool checkKeep = !keep.empty() && keep.touches(real);
     if (!planned) {
-        NameList all;
-        if (files::listFolder(fd, all) != 0)
+        if (files::listFolder(fd, listed) != 0)
             return;
-        all.sort();
-        for (size_t i = 0; i < all.size(); ++i) {
-            const std::string_view name = all.view(i);
-            if (keepNames.count(std::string(name)) || isGuardedItem(name))
+        listed.sort();
+        picked.reserve(listed.size());
+        for (size_t i = 0; i < listed.size(); ++i) {
+            const std::string_view name = listed.view(i);
+            if (isKeptName(name) || isGuardedItem(name))
                 continue;
             if (checkKeep && keep.keeps(joined(real, name))) {
                 out.skipItem(name, files::printable(name), "always kept", "Kept");
@@ -1539,24 +1560,24 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
                 out.skipItem(name, files::printable(name), "another file system is mounted there");
                 continue;
             }
-            names.add(name);
+            picked.push_back(uint32_t(i));
         }
     } else {
+        picked.reserve(planned->order.size());
         for (const uint32_t i : planned->order) {
             const std::string_view name = planned->names.view(i);
             if (checkKeep && keep.keeps(joined(real, name))) {
                 out.skipItem(name, files::printable(name), "always kept", "Kept");
-            } else if (keepNames.count(std::string(name)) || isGuardedItem(name)) {
+            } else if (isKeptName(name) || isGuardedItem(name)) {
                 out.skipItem(name, files::printable(name), "kept by the cleaner");
             } else if (!mountsIn.empty() && holdsMount(name)) {
                 out.skipItem(name, files::printable(name), "another file system is mounted there");
             } else {
-                names.add(name);
-                types.push_back(planned->types[i]);
+                picked.push_back(i);
             }
         }
     }
-    if (names.empty())
+    if (picked.empty())
         return;
     out.flush();
 
@@ -1567,10 +1588,10 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
     context.cutoff = plan.started ? *plan.started : started;
     const bool planning = planned != nullptr;
 
-    std::vector<ItemResult> results(names.size());
+    std::vector<ItemResult> results(picked.size());
     auto work = [&](size_t i) {
         ItemResult &result = results[i];
-        const char *name = names.at(i);
+        const char *name = source.at(picked[i]);
         EntryInfo info;
         if (const int error = files::statAt(fd, name, info)) {
             result.outcome = error == ENOENT ? Outcome::Gone : Outcome::Failed;
@@ -1578,7 +1599,7 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
             return;
         }
         result.type = info.kind();
-        if (planning && info.kind() != types[i]) {
+        if (planning && info.kind() != planned->types[picked[i]]) {
             result.outcome = Outcome::Changed;
             return;
         }
@@ -1638,7 +1659,7 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
                                                     : Outcome::Gone;
                 return;
             }
-            const bool empty = removeContents(sub, context, tally);
+            const bool empty = removeContents(sub, top.identity(), context, tally);
             close(sub);
             if (empty && !context.isNewer(info)) {
                 if (unlinkat(fd, name, AT_REMOVEDIR) == 0) {
@@ -1657,7 +1678,8 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
                 tally.newer = true;
             }
             result.error = tally.error;
-            result.outcome = tally.mounted      ? Outcome::MountedIn
+            result.outcome = tally.moved        ? Outcome::Moved
+                             : tally.mounted    ? Outcome::MountedIn
                              : tally.unreadable ? Outcome::Unreadable
                              : tally.error      ? Outcome::Failed
                              : tally.newer      ? Outcome::Newer
@@ -1679,7 +1701,7 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
                                            : "entries created or changed while being cleaned stay";
     auto done = [&](size_t i) {
         const ItemResult &result = results[i];
-        const std::string_view name = names.view(i);
+        const std::string_view name = source.view(picked[i]);
         const std::string shown = files::printable(name);
         switch (result.outcome) {
         case Outcome::Done:
@@ -1713,9 +1735,12 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
         case Outcome::TrashPair:
             out.skipItem(name, shown, "its trashed item is still there", "Kept");
             break;
+        case Outcome::Moved:
+            out.skipItem(name, shown, "its folder changed", "Could not remove");
+            break;
         }
     };
-    ItemRunner runner(names.size(), dry ? measureThreads() : removeThreads(), work, done);
+    ItemRunner runner(picked.size(), dry ? measureThreads() : removeThreads(), work, done);
     runner.run();
 }
 
