@@ -698,26 +698,29 @@ public:
     void run()
     {
         for (size_t i = 0; i < m_count; ++i) {
-            uint8_t state = m_state[i].load(std::memory_order_acquire);
-            if (state == 0) {
-                // Nobody took it yet: do it here, or after a stop mark it as never to be done.
-                const uint8_t next = stopping() ? 3 : 1;
-                if (m_state[i].compare_exchange_strong(state, next)) {
-                    if (next == 3)
+            for (;;) {
+                uint8_t state = m_state[i].load(std::memory_order_acquire);
+                if (state == 0) {
+                    // Nobody took it yet: do it here, or after a stop mark it as never to be done.
+                    const uint8_t next = stopping() ? 3 : 1;
+                    if (m_state[i].compare_exchange_strong(state, next)) {
+                        if (next == 1)
+                            runOne(i);
                         continue;
-                    runOne(i);
-                    state = 2;
+                    }
                 }
-            }
-            if (state == 3)
-                continue;
-            if (state != 2) {
+                if (state >= 2)
+                    break;
+                // Under way elsewhere: meanwhile take on one further down, if one is left.
+                if (!stopping() && takeNext())
+                    continue;
                 std::unique_lock lock(m_mutex);
                 m_waitingFor.store(i);
-                m_wake.wait(lock, [&] { return m_state[i].load() == 2; });
+                m_wake.wait(lock, [&] { return m_state[i].load() >= 2; });
                 m_waitingFor.store(SIZE_MAX);
             }
-            m_done(i);
+            if (m_state[i].load() == 2)
+                m_done(i);
         }
         m_quit.store(true);
     }
@@ -732,15 +735,23 @@ private:
             m_wake.notify_all();
         }
     }
+    // Runs the next item nobody has taken; false when none is left.
+    bool takeNext()
+    {
+        for (;;) {
+            const size_t i = m_next.fetch_add(1);
+            if (i >= m_count)
+                return false;
+            uint8_t expected = 0;
+            if (m_state[i].compare_exchange_strong(expected, 1)) {
+                runOne(i);
+                return true;
+            }
+        }
+    }
     void workLoop()
     {
-        while (!m_quit.load(std::memory_order_relaxed)) {
-            const size_t i = m_next.fetch_add(1);
-            if (i >= m_count || stopping())
-                return;
-            uint8_t expected = 0;
-            if (m_state[i].compare_exchange_strong(expected, 1))
-                runOne(i);
+        while (!m_quit.load(std::memory_order_relaxed) && !stopping() && takeNext()) {
         }
     }
 
