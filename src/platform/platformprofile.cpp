@@ -55,6 +55,11 @@ QString xdgFolder(const char *variable, const QString &fallback)
 
 } // namespace
 
+Trash::Location PlatformProfile::trashLocation() const
+{
+    return {dataHome, leftoverStyle == LeftoverStyle::MacLibrary};
+}
+
 PlatformProfile PlatformProfile::forMacOS()
 {
     PlatformProfile p;

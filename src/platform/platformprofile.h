@@ -1,6 +1,8 @@
 // Everything that differs between macOS and Linux, as one value chosen at compile time.
 #pragma once
 
+#include "trash.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -69,6 +71,10 @@ struct PlatformProfile {
 
     QString duTool = QStringLiteral("/usr/bin/du");
     QString whichTool = QStringLiteral("/usr/bin/which");
+
+    // The Trash removals go to: the macOS Trash for the Mac's own folders, else the freedesktop
+    // Trash under dataHome.
+    Trash::Location trashLocation() const;
 
     static PlatformProfile forMacOS();
     static PlatformProfile forLinux();

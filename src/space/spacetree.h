@@ -3,7 +3,7 @@
 // node per folder, so a tree of a million files stays small.
 #pragma once
 
-#include "appinfo.h"
+#include "fileidentity.h"
 
 #include <QByteArray>
 #include <QString>

@@ -544,7 +544,7 @@ QCoro::Task<> SpaceViewModel::trashRequested()
     const QString name = tree->displayNameOf(index);
     const qint64 bytes = node.bytes;
     const FileIdentity identity = node.identity;
-    const PlatformProfile profile = m_profile;
+    const Trash::Location trash = m_profile.trashLocation();
     clearPending();
     setErrorMessage(QString());
     setSuccessMessage(QString());
@@ -554,7 +554,7 @@ QCoro::Task<> SpaceViewModel::trashRequested()
     log(QStringLiteral("🗑️  Moving to the Trash: ") + path);
     // The scan's identity goes along: an entry replaced since then is left where it is.
     QFuture<std::expected<QString, Error>> move = QtConcurrent::run(
-        [path, identity, profile] { return Trash::moveToTrash(path, identity, profile); });
+        [path, identity, trash] { return Trash::moveToTrash(path, identity, trash); });
     const std::expected<QString, Error> moved = co_await move;
     if (!self)
         co_return;

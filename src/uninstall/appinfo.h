@@ -2,6 +2,8 @@
 // a plain value, new identifier per listing.
 #pragma once
 
+#include "fileidentity.h"
+
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -17,15 +19,6 @@ enum class AppKind {
 
 // "Bundle", "AppImage", "Flatpak", "Snap": the word rows and the command line use.
 QString appKindName(AppKind kind);
-
-// Which file a path led to when it was listed; a removal goes ahead only when the path still
-// leads to the same one (device and inode numbers both agree).
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool isValid() const { return device != 0 || inode != 0; }
-    bool operator==(const FileIdentity &) const = default;
-};
 
 // Something an app left in the user's folders: its settings, caches, data, a desktop entry.
 struct Leftover {

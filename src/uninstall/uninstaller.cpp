@@ -373,8 +373,8 @@ QCoro::Task<std::expected<bool, Error>> removeFile(PlatformProfile profile, AppI
     }
     log(QStringLiteral("✅ App exists, proceeding with deletion"));
     QFuture<std::expected<QString, Error>> move =
-        QtConcurrent::run([path, identity = app.identity, profile] {
-            return Trash::moveToTrash(path, identity, profile);
+        QtConcurrent::run([path, identity = app.identity, trash = profile.trashLocation()] {
+            return Trash::moveToTrash(path, identity, trash);
         });
     const std::expected<QString, Error> moved = co_await move;
     if (moved) {
@@ -452,8 +452,10 @@ Uninstaller::uninstall(PlatformProfile profile, AppInfo app, QStringList leftove
             continue;
         }
         const FileIdentity identity = listed->identity;
-        QFuture<std::expected<QString, Error>> move = QtConcurrent::run(
-            [path, identity, profile] { return Trash::moveToTrash(path, identity, profile); });
+        QFuture<std::expected<QString, Error>> move =
+            QtConcurrent::run([path, identity, trash = profile.trashLocation()] {
+                return Trash::moveToTrash(path, identity, trash);
+            });
         const std::expected<QString, Error> moved = co_await move;
         if (moved) {
             ++outcome.leftoversInTrash;

@@ -97,6 +97,7 @@ struct Sandbox {
         profile.leftoverStyle = PlatformProfile::LeftoverStyle::Xdg;
         makeRawFolder(work);
     }
+    Trash::Location trashLocation() const { return profile.trashLocation(); }
     // Nothing was moved: the Trash holds nothing (or does not exist).
     bool trashIsEmpty() const
     {
@@ -216,7 +217,7 @@ void tst_trash::movesEntries()
     QVERIFY(identity.isValid());
 
     const std::expected<QString, Error> moved =
-        Trash::moveToTrash(QFile::decodeName(path), identity, sandbox.profile);
+        Trash::moveToTrash(QFile::decodeName(path), identity, sandbox.trashLocation());
     QVERIFY2(moved, moved ? "" : qPrintable(moved.error().description));
     const QByteArray inTrash = sandbox.trash + "/files/" + name;
     QCOMPARE(QFile::encodeName(*moved), inTrash);
@@ -259,7 +260,8 @@ void tst_trash::givesEveryItemItsOwnName()
     const QByteArrayList expected = {"notes.txt", "notes.txt.3", "notes.txt.4"};
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString source = QFile::decodeName(sources.at(i));
-        const auto moved = Trash::moveToTrash(source, Trash::identityOf(source), sandbox.profile);
+        const auto moved =
+            Trash::moveToTrash(source, Trash::identityOf(source), sandbox.trashLocation());
         QVERIFY2(moved, moved ? "" : qPrintable(moved.error().description));
         QCOMPARE(QFile::encodeName(*moved), sandbox.trash + "/files/" + expected.at(i));
         QCOMPARE(readRaw(QFile::encodeName(*moved)), QByteArray("abc").mid(i, 1));
@@ -317,7 +319,7 @@ void tst_trash::refusesAChangedEntry()
         QCOMPARE(::unlink(path.constData()), 0);
     }
 
-    const auto moved = Trash::moveToTrash(QFile::decodeName(path), listed, sandbox.profile);
+    const auto moved = Trash::moveToTrash(QFile::decodeName(path), listed, sandbox.trashLocation());
     QVERIFY(!moved);
     QCOMPARE(moved.error().domain, QStringLiteral("Trash"));
     QCOMPARE(moved.error().code, code);
@@ -354,8 +356,9 @@ void tst_trash::refusesATrashThatIsALink()
     const QByteArray path = sandbox.work + "/Krita.AppImage";
     makeRawFile(path);
 
-    const auto moved = Trash::moveToTrash(
-        QFile::decodeName(path), Trash::identityOf(QFile::decodeName(path)), sandbox.profile);
+    const auto moved =
+        Trash::moveToTrash(QFile::decodeName(path), Trash::identityOf(QFile::decodeName(path)),
+                           sandbox.trashLocation());
     QVERIFY(!moved);
     QCOMPARE(moved.error().description,
              QStringLiteral("“Krita.AppImage” couldn't be moved to the Trash: ") + reason);
@@ -395,7 +398,7 @@ void tst_trash::leavesMountsInPlace()
         QSKIP(qPrintable("bind mounts cannot be made here: " + qt_error_string(errno)));
 
     const QString path = QFile::decodeName(app + moved);
-    const auto result = Trash::moveToTrash(path, Trash::identityOf(path), sandbox.profile);
+    const auto result = Trash::moveToTrash(path, Trash::identityOf(path), sandbox.trashLocation());
     QVERIFY(!result);
     QCOMPARE(result.error().code, EBUSY);
     QCOMPARE(result.error().description,
@@ -457,7 +460,7 @@ void tst_trash::usesTheTrashOfAnotherFileSystem()
     makeRawFile(path, "tool");
 
     const QString text = QFile::decodeName(path);
-    const auto moved = Trash::moveToTrash(text, Trash::identityOf(text), sandbox.profile);
+    const auto moved = Trash::moveToTrash(text, Trash::identityOf(text), sandbox.trashLocation());
     QVERIFY(sandbox.trashIsEmpty());
     QCOMPARE(namesIn(elsewhere), QByteArrayList());
     if (trash.isEmpty()) {

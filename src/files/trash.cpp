@@ -308,7 +308,7 @@ std::expected<Checked, Error> check(const QString &path, const FileIdentity &ide
 }
 
 std::expected<QString, Error> moveToFreedesktopTrash(const QString &path, const Checked &entry,
-                                                     const PlatformProfile &profile)
+                                                     const Trash::Location &location)
 {
     const TreeRemover::Folder &parent = entry.parent;
     const QByteArray &name = entry.name;
@@ -317,11 +317,11 @@ std::expected<QString, Error> moveToFreedesktopTrash(const QString &path, const 
 
     // The home Trash takes what is on its own file system; anything else goes to the Trash at
     // the top of the entry's file system, as a rename cannot cross file systems.
-    if (profile.dataHome.isEmpty() || !QDir::isAbsolutePath(profile.dataHome))
+    if (location.dataHome.isEmpty() || !QDir::isAbsolutePath(location.dataHome))
         return std::unexpected(failure(path, ENOENT, QStringLiteral("there is no Trash folder")));
-    QDir().mkpath(profile.dataHome);
+    QDir().mkpath(location.dataHome);
     const std::expected<TreeRemover::Folder, int> dataHome =
-        TreeRemover::Folder::open(profile.dataHome);
+        TreeRemover::Folder::open(location.dataHome);
     if (!dataHome)
         return std::unexpected(failure(path, dataHome.error(), qt_error_string(dataHome.error())));
     dev_t homeTrashDevice = dataHome->identity().device;
@@ -333,7 +333,7 @@ std::expected<QString, Error> moveToFreedesktopTrash(const QString &path, const 
     const bool home = entry.device == homeTrashDevice &&
                       top == mountPointOf(table, dataHome->physicalPath() + "/Trash");
     std::expected<TrashFolder, Refusal> trash =
-        home ? openHomeTrash(*dataHome, profile.dataHome) : openTopTrash(top, entry.device);
+        home ? openHomeTrash(*dataHome, location.dataHome) : openTopTrash(top, entry.device);
     if (!trash)
         return std::unexpected(failure(path, trash.error().code, trash.error().reason));
 
@@ -410,16 +410,16 @@ std::expected<QString, Error> moveToSystemTrash(const QString &path, const Check
 namespace Trash {
 
 std::expected<QString, Error> moveToTrash(const QString &path, const FileIdentity &identity,
-                                          const PlatformProfile &profile)
+                                          const Location &location)
 {
     const std::expected<Checked, Error> entry = check(path, identity);
     if (!entry)
         return std::unexpected(entry.error());
 #if defined(Q_OS_MACOS)
-    if (profile.leftoverStyle == PlatformProfile::LeftoverStyle::MacLibrary)
+    if (location.systemTrash)
         return moveToSystemTrash(path, *entry);
 #endif
-    return moveToFreedesktopTrash(path, *entry, profile);
+    return moveToFreedesktopTrash(path, *entry, location);
 }
 
 FileIdentity identityOf(const QString &path)
