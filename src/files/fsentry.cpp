@@ -60,6 +60,19 @@ Timestamp fileSystemNow()
     return {int64_t(now.tv_sec), uint32_t(now.tv_nsec)};
 }
 
+Timestamp dividingMoment()
+{
+    timespec precise{};
+    clock_gettime(CLOCK_REALTIME, &precise);
+    const Timestamp moment{int64_t(precise.tv_sec), uint32_t(precise.tv_nsec)};
+    // Until the coarse clock has passed it, a change could still be stamped with it or earlier.
+    while (!fileSystemNow().isLaterThan(moment)) {
+        const timespec pause{0, 250000};
+        nanosleep(&pause, nullptr);
+    }
+    return moment;
+}
+
 char EntryInfo::kind() const
 {
     if (S_ISDIR(mode))

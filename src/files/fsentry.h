@@ -31,9 +31,13 @@ struct Timestamp {
     static bool parse(std::string_view text, Timestamp &out);
 };
 
-// The file system's own clock: the one it stamps status changes with. A moment taken from it and
-// a status-change time taken later never compare the wrong way round.
+// The clock file systems stamp status changes with: coarse, a tick behind the precise time.
 Timestamp fileSystemNow();
+// A moment that splits what happened before it from what happens after: every status change
+// made before this call is stamped no later than it, every one made after it later. Waits a
+// tick at most (file systems stamp with the coarse clock, or with the precise one since Linux
+// 6.13's fine-grained timestamps).
+Timestamp dividingMoment();
 
 struct Identity {
     uint64_t device = 0;

@@ -1158,6 +1158,14 @@ done <<'EOF'
 @H@|--plan @CASE@/plan-empty|2|plan
 EOF
 
+# Without its program, clean.sh says so and removes nothing.
+EXTRA_ENV=(QUENVALE_CLEANER="$CASE/no-such-cleaner")
+run_clean
+expect_rc 127
+grep -q 'no-such-cleaner is missing' "$ERR" || fail "a missing cleaner program should be named, stderr was: $(cat "$ERR")"
+expect_exists "$C/keep-me"
+EXTRA_ENV=()
+
 group "paths the person keeps stay, in previews and cleans, by hand or from a plan"
 new_case keep
 mkdir -p "$C/kept-app/sub" "$C/holds-a-kept-file" "$C/other" "$STATE/app"

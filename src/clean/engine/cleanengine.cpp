@@ -1984,12 +1984,9 @@ int Cleaner::run(int argc, char **argv)
         fchmod(out.report, 0600);
     }
 
-    // The moment after which a change means "not what was shown". Taken from the file system's
-    // clock, and only once that clock has moved on: anything stamped with it or earlier was
-    // there before the walk began.
-    started = files::fileSystemNow();
-    while (!files::fileSystemNow().isLaterThan(started))
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    // The moment after which a change means "not what was shown": anything stamped with it or
+    // earlier was there before the walk began.
+    started = files::dividingMoment();
     out.rawRecord("V", "1");
     out.rawRecord("A", started.text());
 
