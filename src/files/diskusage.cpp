@@ -2,34 +2,25 @@
 #include "diskusage.h"
 
 #include "folderwalk.h"
+#include "fsentry.h"
 
 #include <QFile>
-#include <sys/stat.h>
-
-namespace {
-
-qint64 allocated(const struct stat &info)
-{
-    return qint64(info.st_blocks) * 512;
-}
-
-} // namespace
+#include <fcntl.h>
 
 std::optional<qint64> DiskUsage::measure(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    struct stat top;
-    if (encoded.isEmpty() || ::lstat(encoded.constData(), &top) != 0)
+    files::EntryInfo top;
+    if (encoded.isEmpty() || files::statAt(AT_FDCWD, encoded.constData(), top) != 0)
         return std::nullopt;
-    if (!S_ISDIR(top.st_mode))
-        return allocated(top);
+    if (!top.isFolder())
+        return qint64(top.bytes());
     // The folder looked at must be the one opened; else, or when it cannot be read, only its
     // own entry counts.
     FolderWalk walk;
-    if (walk.open(encoded, false) != 0 ||
-        walk.rootIdentity() != FileIdentity{quint64(top.st_dev), quint64(top.st_ino)})
-        return allocated(top);
-    qint64 total = allocated(top);
+    if (walk.open(encoded, false) != 0 || walk.rootIdentity() != top.identity())
+        return qint64(top.bytes());
+    qint64 total = qint64(top.bytes());
     walk.run(0, [&total](FolderWalk::Listing &listing) {
         for (const FolderWalk::Entry &entry : listing.entries()) {
             total += entry.bytes;

@@ -1,12 +1,8 @@
 // Which file a path led to when it was listed; a removal goes ahead only when the path still
-// leads to the same one (device and inode numbers both agree).
+// leads to the same one (device and inode numbers both agree). The plain core's identity, under
+// the name the Qt side has always used; files::IdentityHash hashes it.
 #pragma once
 
-#include <QtGlobal>
+#include "fsentry.h"
 
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool isValid() const { return device != 0 || inode != 0; }
-    bool operator==(const FileIdentity &) const = default;
-};
+using FileIdentity = files::Identity;

@@ -1,11 +1,11 @@
-// The folder walk: a shared stack of folders, each opened from its parent's descriptor and listed
-// with getdents64 and statx on Linux (readdir and fstatat elsewhere). A folder's descriptor stays
-// open while its subfolders still have to open themselves from it, within a budget taken from
-// the descriptor limit; past that, a subfolder opens by its path from the root and must still be
-// the folder listed.
+// The folder walk: a shared stack of folders, each opened from its parent's descriptor, listed
+// and looked at through the plain core (getdents64 and statx on Linux, readdir and fstatat
+// elsewhere). A folder's descriptor stays open while its subfolders still have to open themselves
+// from it, within a budget taken from the descriptor limit; past that, a subfolder opens by its
+// path from the root and must still be the folder listed.
 #include "folderwalk.h"
 
-#include "mounttable.h"
+#include "fsentry.h"
 
 #include <QSet>
 #include <algorithm>
@@ -14,101 +14,23 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <optional>
+#include <string>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_set>
 #include <utility>
 
-#if defined(Q_OS_LINUX)
-#include <sys/syscall.h>
-#include <sys/sysmacros.h>
-#endif
-
 namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// What the walk needs to know of an entry.
-struct Look {
-    bool isFolder = false;
-    quint64 links = 1;
-    qint64 bytes = 0;
-    FileIdentity identity;
-    // Whether the system said the entry is the root of a mount, when it can say.
-    std::optional<bool> mountRoot;
-    // The mount it lies on, when the system can say.
-    std::optional<quint64> mountId;
-};
-
-#if defined(Q_OS_LINUX)
-
-constexpr unsigned statMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_BLOCKS
-#if defined(STATX_MNT_ID)
-                              | STATX_MNT_ID
-#endif
-    ;
-constexpr int statFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
-
-// The entry called name in folder (the folder itself for an empty name), links not followed.
-bool lookAt(int folder, const char *name, Look &look)
-{
-    struct statx info;
-    const int flags = name[0] == 0 ? AT_EMPTY_PATH | AT_STATX_DONT_SYNC : statFlags;
-    if (::statx(folder, name, flags, statMask, &info) != 0)
-        return false;
-    look.isFolder = S_ISDIR(info.stx_mode);
-    look.links = info.stx_nlink;
-    look.bytes = qint64(info.stx_blocks) * 512;
-    look.identity = {quint64(makedev(info.stx_dev_major, info.stx_dev_minor)), info.stx_ino};
-    look.mountRoot.reset();
-    if (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-        look.mountRoot = (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    look.mountId.reset();
-#if defined(STATX_MNT_ID)
-    if (info.stx_mask & STATX_MNT_ID)
-        look.mountId = info.stx_mnt_id;
-#endif
-    return true;
-}
-
-#else
-
-bool lookAt(int folder, const char *name, Look &look)
-{
-    struct stat info;
-    const int result =
-        name[0] == 0 ? ::fstat(folder, &info) : ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW);
-    if (result != 0)
-        return false;
-    look.isFolder = S_ISDIR(info.st_mode);
-    look.links = quint64(info.st_nlink);
-    look.bytes = qint64(info.st_blocks) * 512;
-    look.identity = {quint64(info.st_dev), quint64(info.st_ino)};
-    look.mountRoot.reset();
-    look.mountId.reset();
-    return true;
-}
-
-#endif
+using files::EntryInfo;
 
 QByteArray childPath(const QByteArray &folder, const QByteArray &name)
 {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
-
-struct IdentityHash {
-    size_t operator()(const FileIdentity &id) const
-    {
-        return size_t(id.inode * 0x9e3779b97f4a7c15ull ^ id.device);
-    }
-};
 
 // Inodes with more than one name seen so far: each is counted at its first name only. Shards
 // keep two threads from waiting on each other for unrelated inodes.
@@ -116,7 +38,7 @@ class LinkSet {
 public:
     bool firstSighting(const FileIdentity &id)
     {
-        Shard &shard = m_shards[IdentityHash{}(id) >> 58];
+        Shard &shard = m_shards[files::IdentityHash{}(id) >> 58];
         std::lock_guard lock(shard.mutex);
         return shard.seen.insert(id).second;
     }
@@ -124,7 +46,7 @@ public:
 private:
     struct Shard {
         std::mutex mutex;
-        std::unordered_set<FileIdentity, IdentityHash> seen;
+        std::unordered_set<FileIdentity, files::IdentityHash> seen;
     };
     std::array<Shard, 64> m_shards;
 };
@@ -156,19 +78,18 @@ struct Scratch {
     std::vector<FolderWalk::Entry> entries;
     QByteArray names;
     std::vector<FolderWalk::Listing::Entered> pending;
-    static constexpr size_t bufferSize = 64 * 1024;
-    std::unique_ptr<char[]> buffer{new char[bufferSize]};
+    files::NameList listed;
 };
 
 } // namespace
 
 struct FolderWalk::State {
     int rootFd = -1;
-    Look root;
+    EntryInfo root;
     QByteArray physicalPath;
     // Mount points below the root on its own device (bind mounts), as their roots look, and
     // where they are.
-    std::unordered_set<FileIdentity, IdentityHash> boundMounts;
+    std::unordered_set<FileIdentity, files::IdentityHash> boundMounts;
     QSet<QByteArray> boundMountPaths;
     LinkSet links;
     std::atomic<int> openFolders{0};
@@ -194,8 +115,8 @@ struct FolderWalk::State {
     void process(Job &job, Scratch &scratch);
     int openFolder(const Job &job);
     bool list(int fd, const Job &job, Scratch &scratch);
-    void add(int fd, const char *name, const Job &job, Scratch &scratch);
-    bool isMountPoint(const Look &look, const Job &job, const char *name) const;
+    void add(int fd, const char *name, size_t length, const Job &job, Scratch &scratch);
+    bool isMountPoint(const EntryInfo &look, const Job &job, const char *name) const;
 };
 
 void FolderWalk::Listing::enter(const Entry &entry, quint64 tag)
@@ -217,12 +138,12 @@ int FolderWalk::open(const QByteArray &path, bool followLink)
     State &state = *m_state;
     if (path.isEmpty())
         return ENOENT;
-    state.rootFd =
-        ::open(path.constData(), followLink ? O_RDONLY | O_DIRECTORY | O_CLOEXEC : folderFlags);
-    if (state.rootFd < 0)
-        return errno;
-    if (!lookAt(state.rootFd, "", state.root)) {
-        const int error = errno;
+    const int root = followLink ? files::openFolderThroughLinks(AT_FDCWD, path.constData())
+                                : files::openFolderAt(AT_FDCWD, path.constData());
+    if (root < 0)
+        return -root;
+    state.rootFd = root;
+    if (const int error = files::statOpen(state.rootFd, state.root)) {
         ::close(std::exchange(state.rootFd, -1));
         return error;
     }
@@ -233,12 +154,20 @@ int FolderWalk::open(const QByteArray &path, bool followLink)
         state.physicalPath = resolved;
         std::free(resolved);
     }
-    if (const auto mounts = MountTable::current()) {
-        for (const QByteArray &point : mounts->mountPointsAtOrBelow(state.physicalPath)) {
-            Look look;
-            if (point != state.physicalPath && lookAt(AT_FDCWD, point.constData(), look) &&
-                look.identity.device == state.root.identity.device) {
-                state.boundMounts.insert(look.identity);
+    QByteArray prefix = state.physicalPath;
+    while (prefix.size() > 1 && prefix.endsWith('/'))
+        prefix.chop(1);
+    files::MountList mounts;
+    if (mounts.load() == 0) {
+        const std::vector<std::string> below = mounts.below(prefix.toStdString());
+        if (prefix != "/")
+            prefix += '/';
+        for (const std::string &relative : below) {
+            const QByteArray point = prefix + QByteArray::fromStdString(relative);
+            EntryInfo look;
+            if (files::statAt(AT_FDCWD, point.constData(), look) == 0 &&
+                look.device == state.root.device) {
+                state.boundMounts.insert(look.identity());
                 state.boundMountPaths.insert(point);
             }
         }
@@ -252,12 +181,12 @@ int FolderWalk::open(const QByteArray &path, bool followLink)
 
 qint64 FolderWalk::rootBytes() const
 {
-    return m_state->root.bytes;
+    return qint64(m_state->root.bytes());
 }
 
 FileIdentity FolderWalk::rootIdentity() const
 {
-    return m_state->root.identity;
+    return m_state->root.identity();
 }
 
 QByteArray FolderWalk::physicalPath() const
@@ -275,7 +204,7 @@ bool FolderWalk::run(quint64 rootTag, const Visitor &visit, const Options &optio
     state.done = false;
     state.busy = 0;
     // The root is listed like any folder; its descriptor is the one every fallback opens from.
-    state.stack.push_back(Job{std::make_shared<Dir>(), rootTag, state.root.identity});
+    state.stack.push_back(Job{std::make_shared<Dir>(), rootTag, state.root.identity()});
 
     const int workers = options.workers > 0
                             ? options.workers
@@ -347,13 +276,13 @@ int FolderWalk::State::openFolder(const Job &job)
     int fd = -1;
     const int parentFd = parent.fd.load(std::memory_order_acquire);
     if (parentFd >= 0) {
-        fd = ::openat(parentFd, dir.name.constData(), folderFlags);
+        fd = files::openFolderAt(parentFd, dir.name.constData());
     } else {
         // The parent gave its descriptor back: the path from the root, which stays open.
         QByteArray path = dir.name;
         for (const Dir *above = &parent; above->parent; above = above->parent.get())
             path = above->name + '/' + path;
-        fd = ::openat(rootFd, path.constData(), folderFlags);
+        fd = files::openFolderAt(rootFd, path.constData());
     }
     if (parentFd >= 0 && parent.holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         const int open = parent.fd.exchange(-1);
@@ -365,46 +294,44 @@ int FolderWalk::State::openFolder(const Job &job)
     if (fd < 0)
         return fd;
     // Opened by a path, the folder could have been swapped meanwhile: it must be the one listed.
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || quint64(info.st_dev) != job.identity.device ||
-        quint64(info.st_ino) != job.identity.inode) {
+    EntryInfo opened;
+    if (files::statOpen(fd, opened) != 0 || opened.identity() != job.identity) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-bool FolderWalk::State::isMountPoint(const Look &look, const Job &job, const char *name) const
+bool FolderWalk::State::isMountPoint(const EntryInfo &look, const Job &job,
+                                     const char *name) const
 {
-    if (look.identity.device != root.identity.device)
+    // Another device, another mount's id, or the root of a mount as the system says.
+    if (!look.onSameMountAs(root))
         return true;
-    // Every folder the walk lists lies on the root's mount: another mount's id is a mount
-    // point, whenever it was made.
-    if (look.mountId && root.mountId)
-        return *look.mountId != *root.mountId;
-    if (boundMounts.empty() || !boundMounts.contains(look.identity))
+    // Every folder the walk lists lies on the root's mount: the same mount's id is none,
+    // whenever a mount was made.
+    if (look.mountIdKnown && root.mountIdKnown)
         return false;
-    // The source of a bind mount inside the tree has the same identity: only the mount's own
-    // root is one, as the system says or else as the mount table has it.
-    if (look.mountRoot)
-        return *look.mountRoot;
+    if (look.mountRootKnown || boundMounts.empty() || !boundMounts.contains(look.identity()))
+        return false;
+    // The source of a bind mount inside the tree has the same identity as the mount: where the
+    // system cannot say which is the mount's root, the mount table's path does.
     QByteArray path = name;
     for (const Dir *above = job.dir.get(); above->parent; above = above->parent.get())
         path = above->name + '/' + path;
     return boundMountPaths.contains(childPath(physicalPath, path));
 }
 
-void FolderWalk::State::add(int fd, const char *name, const Job &job, Scratch &scratch)
+void FolderWalk::State::add(int fd, const char *name, size_t length, const Job &job,
+                            Scratch &scratch)
 {
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-        return;
-    Look look;
-    if (!lookAt(fd, name, look))
+    EntryInfo look;
+    if (files::statAt(fd, name, look) != 0)
         return; // gone since the listing, or not ours to see: du skips it too
     Entry entry;
-    entry.identity = look.identity;
-    entry.bytes = look.bytes;
-    if (look.isFolder) {
+    entry.identity = look.identity();
+    entry.bytes = qint64(look.bytes());
+    if (look.isFolder()) {
         if (isMountPoint(look, job, name)) {
             entry.kind = Kind::MountPoint;
             entry.bytes = 0;
@@ -413,78 +340,28 @@ void FolderWalk::State::add(int fd, const char *name, const Job &job, Scratch &s
         }
     } else {
         entry.kind = Kind::File;
-        if (look.links > 1 && !links.firstSighting(look.identity))
+        if (look.links > 1 && !links.firstSighting(entry.identity))
             entry.bytes = 0;
     }
-    const size_t length = std::strlen(name);
     entry.nameOffset = quint32(scratch.names.size());
     entry.nameLength = quint32(length);
     scratch.names.append(name, qsizetype(length));
     scratch.entries.push_back(entry);
 }
 
-#if defined(Q_OS_LINUX)
-
-namespace {
-struct LinuxDirent64 {
-    quint64 d_ino;
-    qint64 d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[];
-};
-} // namespace
-
 bool FolderWalk::State::list(int fd, const Job &job, Scratch &scratch)
 {
-    for (;;) {
-        const long got = ::syscall(SYS_getdents64, fd, scratch.buffer.get(), Scratch::bufferSize);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0 || cancelled())
+    // The whole folder is read before its entries are looked at; what a failed read gave is
+    // still looked at.
+    scratch.listed.clear();
+    const int error = files::listFolder(fd, scratch.listed);
+    for (size_t i = 0; i < scratch.listed.size(); ++i) {
+        if (i % 1024 == 0 && cancelled())
             return true;
-        for (long offset = 0; offset < got;) {
-            const auto *record =
-                reinterpret_cast<const LinuxDirent64 *>(scratch.buffer.get() + offset);
-            offset += record->d_reclen;
-            add(fd, record->d_name, job, scratch);
-        }
+        add(fd, scratch.listed.at(i), scratch.listed.view(i).size(), job, scratch);
     }
+    return error == 0;
 }
-
-#else
-
-bool FolderWalk::State::list(int fd, const Job &job, Scratch &scratch)
-{
-    // fdopendir takes the descriptor over; the walk keeps its own for the subfolders.
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
-        return false;
-    DIR *dir = ::fdopendir(copy);
-    if (!dir) {
-        ::close(copy);
-        return false;
-    }
-    bool readable = true;
-    for (;;) {
-        errno = 0;
-        const dirent *record = ::readdir(dir);
-        if (!record) {
-            readable = errno == 0;
-            break;
-        }
-        if (cancelled())
-            break;
-        add(fd, record->d_name, job, scratch);
-    }
-    ::closedir(dir);
-    return readable;
-}
-
-#endif
 
 void FolderWalk::State::process(Job &job, Scratch &scratch)
 {

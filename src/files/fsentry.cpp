@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/syscall.h>
@@ -107,7 +108,7 @@ namespace {
 #endif
 
 constexpr unsigned statMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_BLOCKS |
-                              STATX_CTIME | STATX_MTIME | STATX_MNT_ID;
+                              STATX_UID | STATX_CTIME | STATX_MTIME | STATX_MNT_ID;
 
 void fill(const struct statx &x, EntryInfo &info)
 {
@@ -116,6 +117,7 @@ void fill(const struct statx &x, EntryInfo &info)
     info.inode = x.stx_ino;
     info.device = uint64_t(makedev(x.stx_dev_major, x.stx_dev_minor));
     info.blocks = x.stx_blocks;
+    info.owner = x.stx_uid;
     info.changed = {int64_t(x.stx_ctime.tv_sec), x.stx_ctime.tv_nsec};
     info.modified = {int64_t(x.stx_mtime.tv_sec), x.stx_mtime.tv_nsec};
     info.mountIdKnown = (x.stx_mask & STATX_MNT_ID) != 0;
@@ -156,6 +158,7 @@ void fill(const struct stat &s, EntryInfo &info)
     info.inode = uint64_t(s.st_ino);
     info.device = uint64_t(s.st_dev);
     info.blocks = uint64_t(s.st_blocks);
+    info.owner = uint32_t(s.st_uid);
     info.changed = {int64_t(s.st_ctimespec.tv_sec), uint32_t(s.st_ctimespec.tv_nsec)};
     info.modified = {int64_t(s.st_mtimespec.tv_sec), uint32_t(s.st_mtimespec.tv_nsec)};
     info.mountIdKnown = false;
@@ -187,6 +190,12 @@ int statOpen(int descriptor, EntryInfo &info)
 int openFolderAt(int folder, const char *name)
 {
     const int fd = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd >= 0 ? fd : -errno;
+}
+
+int openFolderThroughLinks(int folder, const char *path)
+{
+    const int fd = openat(folder, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fd >= 0 ? fd : -errno;
 }
 
@@ -318,38 +327,62 @@ std::string MountList::decode(std::string_view field)
     return out;
 }
 
-bool MountList::read()
+MountList::MountList(const MountList &other) : m_points(other.m_points) {}
+
+MountList &MountList::operator=(const MountList &other)
 {
-#ifdef __linux__
-    if (m_watch < 0)
-        m_watch = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (m_watch < 0)
-        return false;
-    std::string raw;
-    if (lseek(m_watch, 0, SEEK_SET) < 0)
-        return false;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(m_watch, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
-            break;
-        raw.append(chunk, size_t(got));
+    if (this != &other) {
+        stopWatching();
+        m_points = other.m_points;
     }
-    if (raw == m_raw && !m_points.empty())
-        return true;
-    m_raw = std::move(raw);
-    m_points.clear();
+    return *this;
+}
+
+MountList::MountList(MountList &&other) noexcept
+    : m_points(std::move(other.m_points)), m_raw(std::move(other.m_raw)),
+      m_watch(std::exchange(other.m_watch, -1))
+{
+}
+
+MountList &MountList::operator=(MountList &&other) noexcept
+{
+    if (this != &other) {
+        stopWatching();
+        m_points = std::move(other.m_points);
+        m_raw = std::move(other.m_raw);
+        m_watch = std::exchange(other.m_watch, -1);
+    }
+    return *this;
+}
+
+MountList::~MountList()
+{
+    stopWatching();
+}
+
+void MountList::stopWatching()
+{
+    if (m_watch >= 0)
+        close(std::exchange(m_watch, -1));
+    m_raw.clear();
+}
+
+MountList MountList::fromMountInfo(std::string_view text)
+{
+    MountList list;
+    list.m_points = pointsIn(text);
+    return list;
+}
+
+std::vector<std::string> MountList::pointsIn(std::string_view mountInfo)
+{
+    std::vector<std::string> points;
     size_t at = 0;
-    while (at < m_raw.size()) {
-        size_t end = m_raw.find('\n', at);
-        if (end == std::string::npos)
-            end = m_raw.size();
-        const std::string_view line(m_raw.data() + at, end - at);
+    while (at < mountInfo.size()) {
+        size_t end = mountInfo.find('\n', at);
+        if (end == std::string_view::npos)
+            end = mountInfo.size();
+        const std::string_view line = mountInfo.substr(at, end - at);
         // Field 5 is the mount point.
         size_t start = 0;
         for (int field = 0; field < 4 && start != std::string_view::npos; ++field) {
@@ -363,22 +396,69 @@ bool MountList::read()
                 line.substr(start, stop == std::string_view::npos ? line.size() - start
                                                                   : stop - start);
             if (!point.empty())
-                m_points.push_back(decode(point));
+                points.push_back(decode(point));
         }
         at = end + 1;
     }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+int MountList::load()
+{
+#ifdef __linux__
+    if (m_watch < 0)
+        m_watch = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (m_watch < 0)
+        return errno;
+    // Large reads: the kernel keeps each read's lines whole, so fewer reads mean fewer chances
+    // for the list to change halfway through.
+    std::string raw;
+    if (lseek(m_watch, 0, SEEK_SET) < 0)
+        return errno;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(m_watch, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            break;
+        raw.append(chunk, size_t(got));
+    }
+    if (raw == m_raw && !m_points.empty())
+        return 0;
+    m_points = pointsIn(raw);
+    m_raw = std::move(raw);
 #else
-    struct statfs *mounts = nullptr;
-    const int count = getmntinfo(&mounts, MNT_NOWAIT);
-    if (count <= 0)
-        return false;
+    // getmntinfo shares one buffer between callers; getfsstat fills ours, so two threads
+    // reading the list cannot read each other's.
+    std::vector<struct statfs> mounts;
+    int filled = 0;
+    for (int attempt = 0;; ++attempt) {
+        const int count = getfsstat(nullptr, 0, MNT_NOWAIT);
+        if (count < 0)
+            return errno;
+        // Room for a few more, in case something is mounted meanwhile.
+        mounts.resize(size_t(count) + 8);
+        filled = getfsstat(mounts.data(), int(mounts.size() * sizeof(struct statfs)), MNT_NOWAIT);
+        if (filled < 0)
+            return errno;
+        if (size_t(filled) < mounts.size())
+            break;
+        if (attempt == 2)
+            return EAGAIN; // full every time: there may be more
+    }
     m_points.clear();
-    for (int i = 0; i < count; ++i)
-        m_points.emplace_back(mounts[i].f_mntonname);
-#endif
+    for (int i = 0; i < filled; ++i)
+        m_points.emplace_back(mounts[size_t(i)].f_mntonname);
     std::sort(m_points.begin(), m_points.end());
     m_points.erase(std::unique(m_points.begin(), m_points.end()), m_points.end());
-    return !m_points.empty();
+#endif
+    return m_points.empty() ? EIO : 0;
 }
 
 bool MountList::changed() const

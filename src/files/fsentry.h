@@ -42,6 +42,7 @@ Timestamp dividingMoment();
 struct Identity {
     uint64_t device = 0;
     uint64_t inode = 0;
+    bool isValid() const { return device != 0 || inode != 0; }
     bool operator==(const Identity &) const = default;
 };
 
@@ -59,6 +60,7 @@ struct EntryInfo {
     uint64_t inode = 0;
     uint64_t device = 0;
     uint64_t blocks = 0; // 512-byte blocks allocated
+    uint32_t owner = 0;  // user id
     Timestamp changed;   // status change (ctime)
     Timestamp modified;  // data change (mtime)
     uint64_t mountId = 0;
@@ -87,6 +89,9 @@ int statOpen(int descriptor, EntryInfo &info);
 // Opens the folder called name in folder (O_DIRECTORY | O_NOFOLLOW): the descriptor, or minus the
 // error number (ENOTDIR/ELOOP when it is no folder, or a link).
 int openFolderAt(int folder, const char *name);
+// The same, but following links on the way and at the end of path: for a folder the user chose,
+// which may itself be reached through one.
+int openFolderThroughLinks(int folder, const char *path);
 
 // Names of a folder's entries, "." and ".." left out, in one buffer.
 class NameList {
@@ -112,8 +117,23 @@ int listFolder(int descriptor, NameList &names);
 // The mount points the kernel lists for this process, as physical paths.
 class MountList {
 public:
+    MountList() = default;
+    // A copy has the list but watches nothing: changed() is true for it until it reads again.
+    MountList(const MountList &other);
+    MountList &operator=(const MountList &other);
+    MountList(MountList &&other) noexcept;
+    MountList &operator=(MountList &&other) noexcept;
+    ~MountList();
+
     // False when the list cannot be read.
-    bool read();
+    bool read() { return load() == 0; }
+    // The same: 0, or the error number (EIO when the kernel lists nothing, as every system has
+    // a root mount). The list stays as it was when it cannot be read.
+    int load();
+    // The list in the text of a mountinfo file.
+    static MountList fromMountInfo(std::string_view text);
+    // Gives back what changed() watches with; changed() is true from then on.
+    void stopWatching();
     // Mount points strictly below path, relative to it ("a/b").
     std::vector<std::string> below(const std::string &path) const;
     bool isMountPoint(const std::string &path) const;
@@ -125,7 +145,10 @@ public:
     static std::string decode(std::string_view field);
 
 private:
+    // The mount points of mountinfo text, sorted, each once.
+    static std::vector<std::string> pointsIn(std::string_view mountInfo);
     std::vector<std::string> m_points;
+    // The text m_points was read from, while m_watch is open.
     std::string m_raw;
     int m_watch = -1;
 };

@@ -1,7 +1,10 @@
 // The mount points the system knows, so a removal can stop at every one of them, bind mounts
 // included: a bind mount of a folder on the same file system has the same device number as its
-// surroundings, and only the mount table tells it apart.
+// surroundings, and only the mount table tells it apart. The list itself is files::MountList's,
+// which the command-line cleaner reads too; this gives it in Qt's terms.
 #pragma once
+
+#include "fsentry.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -26,9 +29,10 @@ public:
     // The mount points that are path itself or lie anywhere below it.
     QByteArrayList mountPointsAtOrBelow(const QByteArray &physicalPath) const;
 
-    QByteArrayList mountPoints() const { return m_mountPoints; }
+    // Sorted byte by byte, each once.
+    QByteArrayList mountPoints() const;
 
 private:
-    explicit MountTable(QByteArrayList mountPoints);
-    QByteArrayList m_mountPoints; // sorted, without duplicates
+    explicit MountTable(files::MountList list);
+    files::MountList m_list;
 };

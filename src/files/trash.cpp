@@ -1,7 +1,9 @@
 // Moving entries to the Trash: the freedesktop home and top-folder Trash folders on Linux, with
-// a .trashinfo for each, and the system's Trash on macOS. Every step goes through opened folders.
+// a .trashinfo for each, and the system's Trash on macOS. Every step goes through opened folders,
+// and every look at an entry through the plain core.
 #include "trash.h"
 
+#include "fsentry.h"
 #include "mounttable.h"
 #include "treeremover.h"
 
@@ -20,6 +22,8 @@
 #endif
 
 namespace {
+
+using files::EntryInfo;
 
 const QString domain = QStringLiteral("Trash");
 
@@ -85,18 +89,15 @@ std::expected<Descriptor, Refusal> openOwnFolder(int parent, const QByteArray &n
 {
     if (::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST)
         return std::unexpected(systemRefusal(errno));
-    Descriptor folder(
-        ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.isOpen()) {
-        const int error = errno;
-        struct stat info;
-        if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(info.st_mode))
+    const int opened = files::openFolderAt(parent, name.constData());
+    if (opened < 0) {
+        EntryInfo info;
+        if (files::statAt(parent, name.constData(), info) == 0 && info.isLink())
             return std::unexpected(
                 Refusal{ELOOP, QStringLiteral("%1 is a symbolic link").arg(shownName)});
-        return std::unexpected(systemRefusal(error));
+        return std::unexpected(systemRefusal(-opened));
     }
-    return folder;
+    return Descriptor(opened);
 }
 
 // One Trash folder, opened: files/ takes the entries, info/ their .trashinfo files.
@@ -136,7 +137,7 @@ std::expected<TrashFolder, Refusal> openHomeTrash(const TreeRemover::Folder &dat
 
 // The Trash at the top of another file system: $top/.Trash/$uid when the administrator made
 // $top/.Trash (a real, sticky folder), else $top/.Trash-$uid, which must be the user's own.
-std::expected<TrashFolder, Refusal> openTopTrash(const QByteArray &top, dev_t device)
+std::expected<TrashFolder, Refusal> openTopTrash(const QByteArray &top, uint64_t device)
 {
     const std::expected<TreeRemover::Folder, int> topFolder =
         TreeRemover::Folder::open(QFile::decodeName(top));
@@ -148,17 +149,17 @@ std::expected<TrashFolder, Refusal> openTopTrash(const QByteArray &top, dev_t de
     const uid_t uid = ::getuid();
     const QByteArray user = QByteArray::number(uid);
 
-    struct stat shared;
-    if (::fstatat(topDescriptor, ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
-        Descriptor trashes(
-            ::openat(topDescriptor, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    EntryInfo shared;
+    if (files::statAt(topDescriptor, ".Trash", shared) == 0 && shared.isFolder() &&
+        (shared.mode & S_ISVTX)) {
+        const int opened = files::openFolderAt(topDescriptor, ".Trash");
+        Descriptor trashes(opened >= 0 ? opened : -1);
         if (trashes.isOpen()) {
             std::expected<Descriptor, Refusal> own =
                 openOwnFolder(trashes.get(), user, QStringLiteral("the Trash folder"));
-            struct stat info;
-            if (own && ::fstat(own->get(), &info) == 0 && info.st_uid == uid &&
-                info.st_dev == device) {
+            EntryInfo info;
+            if (own && files::statOpen(own->get(), info) == 0 && info.owner == uid &&
+                info.device == device) {
                 std::expected<TrashFolder, Refusal> parts =
                     openTrashParts(std::move(*own), childPath(top, ".Trash/" + user));
                 if (parts)
@@ -173,13 +174,13 @@ std::expected<TrashFolder, Refusal> openTopTrash(const QByteArray &top, dev_t de
         openOwnFolder(topDescriptor, name, QStringLiteral("the Trash folder on its disk"));
     if (!own)
         return std::unexpected(own.error());
-    struct stat info;
-    if (::fstat(own->get(), &info) != 0)
-        return std::unexpected(systemRefusal(errno));
-    if (info.st_uid != uid)
+    EntryInfo info;
+    if (const int error = files::statOpen(own->get(), info))
+        return std::unexpected(systemRefusal(error));
+    if (info.owner != uid)
         return std::unexpected(
             Refusal{EPERM, QStringLiteral("the Trash folder on its disk belongs to someone else")});
-    if (info.st_dev != device)
+    if (info.device != device)
         return std::unexpected(Refusal{EXDEV, QStringLiteral("its disk has no Trash folder")});
     std::expected<TrashFolder, Refusal> parts =
         openTrashParts(std::move(*own), childPath(top, name));
@@ -225,8 +226,8 @@ int renameWithoutReplacing(int fromFolder, const QByteArray &from, int toFolder,
         return errno;
 #endif
     // Without the kernel's help, the name was at least free a moment ago.
-    struct stat info;
-    if (::fstatat(toFolder, to.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+    EntryInfo info;
+    if (files::statAt(toFolder, to.constData(), info) == 0)
         return EEXIST;
     if (::renameat(fromFolder, from.constData(), toFolder, to.constData()) != 0)
         return errno;
@@ -259,7 +260,7 @@ struct Checked {
     QByteArray path;
     QByteArray physical;
     FileIdentity identity;
-    dev_t device;
+    uint64_t device;
     MountTable table;
 };
 
@@ -280,14 +281,13 @@ std::expected<Checked, Error> check(const QString &path, const FileIdentity &ide
             return std::unexpected(failure(path, ENOENT, QStringLiteral("it no longer exists")));
         return std::unexpected(failure(path, parent.error(), qt_error_string(parent.error())));
     }
-    struct stat info;
-    if (::fstatat(parent->descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        const int error = errno;
+    EntryInfo info;
+    if (const int error = files::statAt(parent->descriptor(), name.constData(), info)) {
         if (error == ENOENT)
             return std::unexpected(failure(path, ENOENT, QStringLiteral("it no longer exists")));
         return std::unexpected(failure(path, error, qt_error_string(error)));
     }
-    const FileIdentity found{quint64(info.st_dev), quint64(info.st_ino)};
+    const FileIdentity found = info.identity();
     if (identity.isValid() && found != identity)
         return std::unexpected(failure(path, ESTALE, changedReason));
 
@@ -297,13 +297,18 @@ std::expected<Checked, Error> check(const QString &path, const FileIdentity &ide
     if (!table)
         return std::unexpected(failure(
             path, table.error(), QStringLiteral("the list of mounted folders could not be read")));
-    if (table->isMountPoint(physical) || info.st_dev != parent->identity().device)
+    // Another device, or a mount the table does not list yet: the system says the entry is the
+    // root of a mount, or on another one.
+    EntryInfo parentInfo;
+    if (const int error = files::statOpen(parent->descriptor(), parentInfo))
+        return std::unexpected(failure(path, error, qt_error_string(error)));
+    if (table->isMountPoint(physical) || !info.onSameMountAs(parentInfo))
         return std::unexpected(
             failure(path, EBUSY, QStringLiteral("it is a mounted folder and was left as it is")));
     if (!table->mountPointsAtOrBelow(physical).isEmpty())
         return std::unexpected(failure(
             path, EBUSY, QStringLiteral("it holds a mounted folder and was left as it is")));
-    return Checked{std::move(*parent), name, native, physical, found, info.st_dev,
+    return Checked{std::move(*parent), name, native, physical, found, info.device,
                    std::move(*table)};
 }
 
@@ -324,11 +329,10 @@ std::expected<QString, Error> moveToFreedesktopTrash(const QString &path, const 
         TreeRemover::Folder::open(location.dataHome);
     if (!dataHome)
         return std::unexpected(failure(path, dataHome.error(), qt_error_string(dataHome.error())));
-    dev_t homeTrashDevice = dataHome->identity().device;
-    struct stat homeTrash;
-    if (::fstatat(dataHome->descriptor(), "Trash", &homeTrash, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(homeTrash.st_mode))
-        homeTrashDevice = homeTrash.st_dev;
+    uint64_t homeTrashDevice = dataHome->identity().device;
+    EntryInfo homeTrash;
+    if (files::statAt(dataHome->descriptor(), "Trash", homeTrash) == 0 && homeTrash.isFolder())
+        homeTrashDevice = homeTrash.device;
     const QByteArray top = mountPointOf(table, physical);
     const bool home = entry.device == homeTrashDevice &&
                       top == mountPointOf(table, dataHome->physicalPath() + "/Trash");
@@ -380,10 +384,9 @@ std::expected<QString, Error> moveToFreedesktopTrash(const QString &path, const 
         }
         // The name may have been given to another file between the look and the move: that one
         // goes back where it was.
-        struct stat moved;
-        if (::fstatat(trash->files.get(), trashName.constData(), &moved, AT_SYMLINK_NOFOLLOW) ==
-                0 &&
-            FileIdentity{quint64(moved.st_dev), quint64(moved.st_ino)} != entry.identity) {
+        EntryInfo moved;
+        if (files::statAt(trash->files.get(), trashName.constData(), moved) == 0 &&
+            moved.identity() != entry.identity) {
             if (renameWithoutReplacing(trash->files.get(), trashName, parent.descriptor(), name) ==
                 0)
                 dropInfo();
@@ -425,10 +428,10 @@ std::expected<QString, Error> moveToTrash(const QString &path, const FileIdentit
 FileIdentity identityOf(const QString &path)
 {
     const QByteArray native = withoutTrailingSlash(QFile::encodeName(path));
-    struct stat info;
-    if (native.isEmpty() || ::lstat(native.constData(), &info) != 0)
+    EntryInfo info;
+    if (native.isEmpty() || files::statAt(AT_FDCWD, native.constData(), info) != 0)
         return {};
-    return {quint64(info.st_dev), quint64(info.st_ino)};
+    return info.identity();
 }
 
 } // namespace Trash

@@ -1,7 +1,9 @@
 // Removes a file or folder tree through open descriptors, so no link can lead it elsewhere, and
-// stops at every mount point the mount table or the file system shows.
+// stops at every mount point the mount table or the file system shows. Entries are looked at,
+// listed and opened through the plain core.
 #include "treeremover.h"
 
+#include "fsentry.h"
 #include "mounttable.h"
 
 #include <QFile>
@@ -10,33 +12,17 @@
 #include <QSet>
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-TreeRemover::Identity identityOf(const struct stat &info)
-{
-    return {info.st_dev, info.st_ino};
-}
+using files::EntryInfo;
 
-// The mount a descriptor lies on. Two folders with different ones are on different mounts
-// even when a bind mount gives both the same device number. Unknown where the system cannot
-// tell; the mount table still can.
-std::optional<quint64> mountIdOf(int descriptor)
+TreeRemover::Identity identityOf(const EntryInfo &info)
 {
-#if defined(Q_OS_LINUX) && defined(STATX_MNT_ID)
-    struct statx info;
-    if (::statx(descriptor, "", AT_EMPTY_PATH, STATX_MNT_ID, &info) == 0 &&
-        (info.stx_mask & STATX_MNT_ID))
-        return info.stx_mnt_id;
-#else
-    Q_UNUSED(descriptor);
-#endif
-    return std::nullopt;
+    return {dev_t(info.device), ino_t(info.inode)};
 }
 
 QByteArray childPath(const QByteArray &folder, const QByteArray &name)
@@ -44,12 +30,11 @@ QByteArray childPath(const QByteArray &folder, const QByteArray &name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-// An open folder in the walk, and what its entries are compared with.
+// An open folder in the walk, and what its entries are compared with: its device and mount.
 struct Level {
     int descriptor;
     QByteArray physicalPath;
-    dev_t device;
-    std::optional<quint64> mountId;
+    EntryInfo info;
 };
 
 struct Walk {
@@ -66,28 +51,23 @@ struct Walk {
     }
 };
 
+QByteArray nameAt(const files::NameList &names, size_t i)
+{
+    const std::string_view name = names.view(i);
+    return QByteArray(name.data(), qsizetype(name.size()));
+}
+
 } // namespace
 
 QList<QByteArray> TreeRemover::entryNames(int folder)
 {
-    QList<QByteArray> names;
-    // fdopendir takes the descriptor over and closedir closes it; the caller keeps its own for
-    // the removals that follow.
-    const int listing = ::dup(folder);
-    if (listing < 0)
-        return names;
-    DIR *dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
-        return names;
-    }
     // Read first, remove after: removing while reading may skip or repeat entries.
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names << name;
-    }
-    ::closedir(dir);
+    files::NameList listed;
+    files::listFolder(folder, listed);
+    QList<QByteArray> names;
+    names.reserve(qsizetype(listed.size()));
+    for (size_t i = 0; i < listed.size(); ++i)
+        names << nameAt(listed, i);
     return names;
 }
 
@@ -98,30 +78,30 @@ void removeEntry(const Level &parent, const QByteArray &name, Walk &walk);
 // Empties an open folder; every step is relative to its descriptor.
 void removeContents(const Level &folder, Walk &walk)
 {
-    for (const QByteArray &name : TreeRemover::entryNames(folder.descriptor))
-        removeEntry(folder, name, walk);
+    files::NameList names;
+    if (const int error = files::listFolder(folder.descriptor, names))
+        walk.fail(error); // what was read still goes
+    for (size_t i = 0; i < names.size(); ++i)
+        removeEntry(folder, nameAt(names, i), walk);
 }
 
 // Opens the folder called name in parent, if it is still the one looked at and no mount begins
 // there. Nothing is opened through a link, so a folder swapped for one cannot lead elsewhere.
-std::optional<Level> enter(const Level &parent, const QByteArray &name, const struct stat &seen,
+std::optional<Level> enter(const Level &parent, const QByteArray &name, const EntryInfo &seen,
                            Walk &walk)
 {
-    const int descriptor = ::openat(parent.descriptor, name.constData(),
-                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int descriptor = files::openFolderAt(parent.descriptor, name.constData());
     if (descriptor < 0) {
-        if (errno != ENOENT)
-            walk.fail(errno);
+        if (-descriptor != ENOENT)
+            walk.fail(-descriptor);
         return std::nullopt;
     }
-    Level level{descriptor, childPath(parent.physicalPath, name), seen.st_dev,
-                mountIdOf(descriptor)};
-    struct stat opened;
-    if (::fstat(descriptor, &opened) != 0) {
-        walk.fail(errno);
-    } else if (identityOf(opened) != identityOf(seen)) {
+    Level level{descriptor, childPath(parent.physicalPath, name), {}};
+    if (const int error = files::statOpen(descriptor, level.info)) {
+        walk.fail(error);
+    } else if (level.info.identity() != seen.identity()) {
         walk.fail(EAGAIN); // replaced between the look and the opening: leave it for now
-    } else if (parent.mountId && level.mountId && *parent.mountId != *level.mountId) {
+    } else if (!level.info.onSameMountAs(parent.info)) {
         walk.fail(EBUSY); // a mount made since the table was read
     } else {
         return level;
@@ -132,10 +112,10 @@ std::optional<Level> enter(const Level &parent, const QByteArray &name, const st
 
 void removeEntry(const Level &parent, const QByteArray &name, Walk &walk)
 {
-    struct stat info;
-    if (::fstatat(parent.descriptor, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT)
-            walk.fail(errno);
+    EntryInfo info;
+    if (const int error = files::statAt(parent.descriptor, name.constData(), info)) {
+        if (error != ENOENT)
+            walk.fail(error);
         return;
     }
     // A mount point looks like any folder (or file) from above; what is mounted there belongs
@@ -144,11 +124,16 @@ void removeEntry(const Level &parent, const QByteArray &name, Walk &walk)
         walk.fail(EBUSY);
         return;
     }
-    if (info.st_dev != parent.device) {
+    if (info.device != parent.info.device) {
         walk.fail(EXDEV);
         return;
     }
-    if (!S_ISDIR(info.st_mode)) {
+    // A mount the table did not have yet: the system still says whose root the entry is.
+    if (!info.onSameMountAs(parent.info)) {
+        walk.fail(EBUSY);
+        return;
+    }
+    if (!info.isFolder()) {
         if (::unlinkat(parent.descriptor, name.constData(), 0) != 0 && errno != ENOENT)
             walk.fail(errno);
         return;
@@ -169,13 +154,13 @@ void removeEntry(const Level &parent, const QByteArray &name, Walk &walk)
 std::expected<TreeRemover::Folder, int> TreeRemover::Folder::open(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int descriptor = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = files::openFolderThroughLinks(AT_FDCWD, native.constData());
     if (descriptor < 0)
-        return std::unexpected(errno);
+        return std::unexpected(-descriptor);
     Folder folder(descriptor, {}, {});
-    struct stat opened;
-    if (::fstat(descriptor, &opened) != 0)
-        return std::unexpected(errno);
+    EntryInfo opened;
+    if (const int error = files::statOpen(descriptor, opened))
+        return std::unexpected(error);
     folder.m_identity = identityOf(opened);
 
     // The path resolved a second time gives the physical path; it belongs to the folder opened
@@ -185,9 +170,9 @@ std::expected<TreeRemover::Folder, int> TreeRemover::Folder::open(const QString 
         return std::unexpected(errno);
     folder.m_physicalPath = QByteArray(resolved);
     std::free(resolved);
-    struct stat named;
-    if (::lstat(folder.m_physicalPath.constData(), &named) != 0)
-        return std::unexpected(errno);
+    EntryInfo named;
+    if (const int error = files::statAt(AT_FDCWD, folder.m_physicalPath.constData(), named))
+        return std::unexpected(error);
     if (identityOf(named) != folder.m_identity)
         return std::unexpected(ESTALE); // moved while it was being opened
     return folder;
@@ -225,9 +210,9 @@ TreeRemover::Folder::~Folder()
 std::expected<TreeRemover::Identity, int>
 TreeRemover::Folder::entryIdentity(const QByteArray &name) const
 {
-    struct stat info;
-    if (::fstatat(m_descriptor, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::unexpected(errno);
+    EntryInfo info;
+    if (const int error = files::statAt(m_descriptor, name.constData(), info))
+        return std::unexpected(error);
     return identityOf(info);
 }
 
@@ -251,9 +236,9 @@ int TreeRemover::remove(const Folder &folder, const QByteArray &name)
 {
     if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
         return EINVAL;
-    struct stat info;
-    if (::fstatat(folder.descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
+    EntryInfo info;
+    if (const int error = files::statAt(folder.descriptor(), name.constData(), info))
+        return error;
 
     Walk walk;
     const QByteArray physicalPath = childPath(folder.physicalPath(), name);
@@ -261,13 +246,14 @@ int TreeRemover::remove(const Folder &folder, const QByteArray &name)
     if (table) {
         for (const QByteArray &point : table->mountPointsAtOrBelow(physicalPath))
             walk.mountPoints.insert(point);
-    } else if (S_ISDIR(info.st_mode)) {
+    } else if (info.isFolder()) {
         // Without the table a bind mount below could not be told from a plain folder; a tree
         // that cannot be checked is not entered.
         return table.error();
     }
-    const Level parent{folder.descriptor(), folder.physicalPath(), folder.identity().device,
-                       mountIdOf(folder.descriptor())};
+    Level parent{folder.descriptor(), folder.physicalPath(), {}};
+    if (const int error = files::statOpen(folder.descriptor(), parent.info))
+        return error;
     removeEntry(parent, name, walk);
     return walk.firstError;
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,7 @@ public:
 private slots:
     void listsAndEntersOnlyFolders_data();
     void listsAndEntersOnlyFolders();
+    void listsAFolderLargerThanOneRead();
     void treeChangedUnderTheWalk_data();
     void treeChangedUnderTheWalk();
     void mountMadeAfterTheRootWasOpened_data();
@@ -167,6 +169,28 @@ void tst_folderwalk::listsAndEntersOnlyFolders()
     }
     // Two names of one inode: counted at one of them only.
     QCOMPARE(linkedBytes, lookAt(tree + "/linked").bytes);
+}
+
+void tst_folderwalk::listsAFolderLargerThanOneRead()
+{
+    // Long names, so the folder takes several reads of the system's listing: every name of
+    // every read is there.
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    std::set<QByteArray> made;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray name = QByteArray::number(i) + '-' + QByteArray(150, 'n');
+        makeRawFile(root + '/' + name);
+        made.insert(name);
+    }
+    const Recorder walked(root, 1);
+    QVERIFY(walked.finished);
+    const Listed &listed = walked.listings.at("");
+    QVERIFY(listed.readable);
+    std::set<QByteArray> seen;
+    for (const auto &[name, entry] : listed.entries)
+        seen.insert(name);
+    QVERIFY(seen == made);
 }
 
 void tst_folderwalk::treeChangedUnderTheWalk_data()

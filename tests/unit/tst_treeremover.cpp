@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #if defined(Q_OS_LINUX)
+#include <dirent.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
@@ -68,6 +69,8 @@ private slots:
     void leavesAFolderSwappedForALink();
     void stopsAtMounts_data();
     void stopsAtMounts();
+    void stopsAtAMountMadeDuringTheRemoval_data();
+    void stopsAtAMountMadeDuringTheRemoval();
     void uninstallReportsAMountLeftInside();
 
 private:
@@ -90,6 +93,7 @@ void tst_treeremover::mountInfoEscapes_data()
     QTest::newRow("not an escape") << QByteArray("/x\\09y\\") << QByteArray("/x\\09y\\");
     QTest::newRow("bytes beyond ASCII")
         << QByteArray("/caf\xc3\xa9/\xff") << QByteArray("/caf\xc3\xa9/\xff");
+    QTest::newRow("octal beyond a byte") << QByteArray("/x\\400y") << QByteArray("/x\\400y");
 }
 
 void tst_treeremover::mountInfoEscapes()
@@ -392,6 +396,109 @@ void tst_treeremover::stopsAtMounts()
         QVERIFY(!entryExists(fixture.app + "/Contents/MacOS"));
         QVERIFY(!entryExists(fixture.app + "/Contents/Info.plist"));
     }
+#endif
+}
+
+void tst_treeremover::stopsAtAMountMadeDuringTheRemoval_data()
+{
+    QTest::addColumn<QString>("kind"); // "folder", "file": what is bound over the later entry
+    QTest::newRow("folder bound") << "folder";
+    QTest::newRow("file bound") << "file";
+}
+
+void tst_treeremover::stopsAtAMountMadeDuringTheRemoval()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("the mounts are made with Linux's mount namespaces");
+#else
+    if (!qEnvironmentVariableIsSet(privateMountsMarker))
+        return rerunWithPrivateMounts();
+    QFETCH(QString, kind);
+    // An app of two entries: the removal empties the one listed first while the other is bound
+    // over with a folder outside. The mount table it read before it began knows nothing of that
+    // mount, and the bound entry has the device of everything around it.
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray app = root + "/App";
+    const QByteArray outside = root + "/Outside";
+    makeRawFolder(app);
+    makeRawFolder(outside);
+    makeRawFile(outside + "/keep.txt", "keep");
+    // The removal takes the names in the order the folder lists them: the folder to empty must
+    // come first. File systems order names by hash or by when they were made, so a few pairs are
+    // tried, made in either order.
+    const auto listed = [&] {
+        QByteArrayList names;
+        DIR *listing = ::opendir(app.constData());
+        while (const dirent *entry = listing ? ::readdir(listing) : nullptr) {
+            if (entry->d_name[0] != '.')
+                names << entry->d_name;
+        }
+        if (listing)
+            ::closedir(listing);
+        return names;
+    };
+    QByteArray busy, later;
+    for (int attempt = 0; attempt < 16 && busy.isEmpty(); ++attempt) {
+        const QByteArray first = "first" + QByteArray::number(attempt);
+        const QByteArray second = "second" + QByteArray::number(attempt);
+        const auto makeLater = [&] {
+            if (kind == "folder")
+                makeRawFolder(app + "/" + second);
+            else
+                makeRawFile(app + "/" + second);
+        };
+        if (attempt % 2 == 0) {
+            makeRawFolder(app + "/" + first);
+            makeLater();
+        } else {
+            makeLater();
+            makeRawFolder(app + "/" + first);
+        }
+        if (listed() == QByteArrayList{first, second}) {
+            busy = first;
+            later = second;
+        } else {
+            QCOMPARE(::rmdir((app + "/" + first).constData()), 0);
+            QCOMPARE(::remove((app + "/" + second).constData()), 0);
+        }
+    }
+    if (busy.isEmpty())
+        QSKIP("no pair of names this file system lists in the order wanted");
+    constexpr int files = 2000;
+    for (int i = 0; i < files; ++i)
+        makeRawFile(app + "/" + busy + "/f" + QByteArray::number(i));
+
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, (app + "/" + busy).constData(), IN_DELETE) >= 0);
+    Mounts mounts;
+    std::atomic<bool> finished = false;
+    std::atomic<bool> mounted = false;
+    std::thread mounter([&] {
+        alignas(inotify_event) char buffer[4096];
+        while (!finished) {
+            pollfd ready{watch, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0 || ::read(watch, buffer, sizeof buffer) <= 0)
+                continue;
+            mounted = mounts.bind(kind == "folder" ? outside : outside + "/keep.txt",
+                                  app + "/" + later);
+            return;
+        }
+    });
+    const int error = TreeRemover::remove(QFile::decodeName(app));
+    finished = true;
+    mounter.join();
+    ::close(watch);
+
+    QVERIFY2(mounted, "the mount came after the removal had finished");
+    QVERIFY2(error == EBUSY, qPrintable(qt_error_string(error)));
+    // Everything before the mount went; the mount point stays, and what it shows.
+    QCOMPARE(namesIn(app), QByteArrayList{later});
+    QCOMPARE(namesIn(outside), QByteArrayList{"keep.txt"});
+    QFile keep(QFile::decodeName(outside + "/keep.txt"));
+    QVERIFY(keep.open(QIODevice::ReadOnly));
+    QCOMPARE(keep.readAll(), QByteArray("keep"));
 #endif
 }
 
