@@ -75,18 +75,7 @@ bool isPlainName(QByteArrayView name)
 // can be sent to as it is.
 bool isPlainFolder(QByteArrayView path)
 {
-    if (!path.startsWith('/') || path.contains('\0'))
-        return false;
-    for (qsizetype start = 1; start <= path.size();) {
-        qsizetype end = path.indexOf('/', start);
-        if (end < 0)
-            end = path.size();
-        const QByteArrayView step = path.sliced(start, end - start);
-        if (step == "." || step == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return path.startsWith('/') && !path.contains('\0') && !CleanPlan::goesThroughDots(path);
 }
 
 // A count from the report; one past what the field holds is taken as the most it holds.
@@ -345,6 +334,20 @@ void CleanPlan::select(const std::function<bool(const Category &)> &selected)
 {
     for (Category &category : m_categories)
         category.selected = selected(category);
+}
+
+bool CleanPlan::goesThroughDots(QByteArrayView path)
+{
+    for (qsizetype start = 0; start <= path.size();) {
+        qsizetype end = path.indexOf('/', start);
+        if (end < 0)
+            end = path.size();
+        const QByteArrayView step = path.sliced(start, end - start);
+        if (step == "." || step == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 QByteArrayView CleanPlan::name(const Item &item) const

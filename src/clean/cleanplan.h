@@ -86,6 +86,9 @@ public:
     // Marks each category selected or not.
     void select(const std::function<bool(const Category &)> &selected);
 
+    // Whether a step of path (split at "/") is "." or "..".
+    static bool goesThroughDots(QByteArrayView path);
+
     QByteArrayView name(const Item &item) const;
     QByteArray path(const Item &item) const;
     const Target &targetOf(const Item &item) const { return m_targets.at(item.target); }

@@ -336,15 +336,8 @@ QString pathProblem(QByteArrayView path)
         return named + QStringLiteral("holds a NUL byte");
     if (!path.startsWith('/'))
         return named + QStringLiteral("is not absolute");
-    for (qsizetype start = 1; start <= path.size();) {
-        qsizetype end = path.indexOf('/', start);
-        if (end < 0)
-            end = path.size();
-        const QByteArrayView step = path.sliced(start, end - start);
-        if (step == "." || step == "..")
-            return named + QStringLiteral("goes through \".\" or \"..\"");
-        start = end + 1;
-    }
+    if (CleanPlan::goesThroughDots(path))
+        return named + QStringLiteral("goes through \".\" or \"..\"");
     return {};
 }
 

@@ -45,19 +45,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-FAILED=0
-GROUP=''
-group() {
-    GROUP=$1
-    printf -- '--- %s\n' "$GROUP"
-}
-fail() {
-    printf 'FAIL [%s]: %s\n' "$GROUP" "$*"
-    FAILED=1
-}
-skip() {
-    printf 'SKIP [%s]: %s\n' "$GROUP" "$*"
-}
+# shellcheck source=tests/script/groups.sh
+. "$(dirname "${BASH_SOURCE[0]}")/groups.sh"
 
 # ---------------------------------------------------------------- running
 

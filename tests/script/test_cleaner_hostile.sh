@@ -70,17 +70,8 @@ drop() {
 }
 trap 'drop "$SANDBOX"' EXIT
 
-FAILED=0
-GROUP=''
-group() {
-    GROUP=$1
-    printf -- '--- %s\n' "$GROUP"
-}
-fail() {
-    printf 'FAIL [%s]: %s\n' "$GROUP" "$*"
-    FAILED=1
-}
-skip() { printf 'SKIP [%s]: %s\n' "$GROUP" "$*"; }
+# shellcheck source=tests/script/groups.sh
+. "$(dirname "${BASH_SOURCE[0]}")/groups.sh"
 wanted() { case $CASES in *"$1"*) return 0 ;; esac; return 1; }
 
 # ---------------------------------------------------------------- sandbox

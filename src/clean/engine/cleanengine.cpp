@@ -1390,59 +1390,46 @@ int Cleaner::openTarget(const Target &target, std::string &realPath, EntryInfo &
 {
     const std::string &section = target.section;
     const std::string &dir = target.folder;
-    struct stat s{};
-    if (lstat(dir.c_str(), &s) == 0 && S_ISLNK(s.st_mode)) {
-        out.note("Skipped " + section + ": " + out.pretty(dir) + " is a symbolic link");
-        out.recordSkip(dir, "is a symbolic link");
+    // "<verb> <section>: <what>" on the screen, "<path> <reason>" in the report.
+    auto refuse = [&](const char *verb, const std::string &what, const std::string &path,
+                      const char *reason) {
+        out.note(std::string(verb) + " " + section + ": " + what);
+        out.recordSkip(path, reason);
         return -1;
-    }
+    };
+    struct stat s{};
+    if (lstat(dir.c_str(), &s) == 0 && S_ISLNK(s.st_mode))
+        return refuse("Skipped", out.pretty(dir) + " is a symbolic link", dir, "is a symbolic link");
     if (stat(dir.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) {
-        if (plan.given) {
-            out.note("Skipped " + section + ": " + out.pretty(dir) + " is no longer there");
-            out.recordSkip(dir, "no longer there");
-        }
+        if (plan.given)
+            refuse("Skipped", out.pretty(dir) + " is no longer there", dir, "no longer there");
         return -1;
     }
     realPath = targetPath(dir);
-    if (realPath.empty()) {
-        out.note("Cannot read " + section + ": " + out.pretty(dir));
-        out.recordSkip(dir, "permission denied");
-        return -1;
-    }
-    if (atOrBelow(homePhysical, realPath)) {
-        out.note("Refused " + section + ": " + out.pretty(realPath) + " is not a cache folder");
-        out.recordSkip(realPath, "not a cache folder");
-        return -1;
-    }
-    bool inside = false;
-    for (const std::string &root : roots)
-        inside = inside || atOrBelow(realPath, root);
-    if (!inside) {
-        out.note("Refused " + section + ": " + out.pretty(realPath) +
-                 " is outside the home, cache, data and state folders");
-        out.recordSkip(realPath, "outside the home, cache, data and state folders");
-        return -1;
-    }
+    if (realPath.empty())
+        return refuse("Cannot read", out.pretty(dir), dir, "permission denied");
+    const std::string shown = out.pretty(realPath);
+    if (atOrBelow(homePhysical, realPath))
+        return refuse("Refused", shown + " is not a cache folder", realPath, "not a cache folder");
+    if (std::none_of(roots.begin(), roots.end(),
+                     [&](const std::string &root) { return atOrBelow(realPath, root); }))
+        return refuse("Refused", shown + " is outside the home, cache, data and state folders",
+                      realPath, "outside the home, cache, data and state folders");
     for (const std::string &folder : personal) {
-        if (atOrBelow(realPath, folder) || atOrBelow(folder, realPath)) {
-            out.note("Refused " + section + ": " + out.pretty(realPath) +
-                     " is, holds or lies in one of your own folders (" + out.pretty(folder) + ")");
-            out.recordSkip(realPath, "one of the person's own folders");
-            return -1;
-        }
+        if (atOrBelow(realPath, folder) || atOrBelow(folder, realPath))
+            return refuse("Refused",
+                          shown + " is, holds or lies in one of your own folders (" +
+                              out.pretty(folder) + ")",
+                          realPath, "one of the person's own folders");
     }
-    if (!mountsReadable) {
-        out.note("Skipped " + section + ": cannot read the mount table");
-        out.recordSkip(realPath, "cannot read the mount table");
-        return -1;
-    }
+    if (!mountsReadable)
+        return refuse("Skipped", "cannot read the mount table", realPath,
+                      "cannot read the mount table");
     const int fd = open(realPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 || access(realPath.c_str(), R_OK | X_OK) != 0) {
         if (fd >= 0)
             close(fd);
-        out.note("Cannot read " + section + ": " + out.pretty(realPath));
-        out.recordSkip(realPath, "permission denied");
-        return -1;
+        return refuse("Cannot read", shown, realPath, "permission denied");
     }
     // The folder opened must be the one the path names now, every folder on the way included.
     const std::string now = resolveFolder(realPath);
@@ -1451,46 +1438,34 @@ int Cleaner::openTarget(const Target &target, std::string &realPath, EntryInfo &
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||
         files::statOpen(fd, info) != 0) {
         close(fd);
-        out.note("Skipped " + section + ": " + out.pretty(realPath) +
-                 " changed while it was being opened");
-        out.recordSkip(realPath, "changed while it was being opened");
-        return -1;
+        return refuse("Skipped", shown + " changed while it was being opened", realPath,
+                      "changed while it was being opened");
     }
     mounts.read();
     if ((info.mountRootKnown && info.mountRoot) || mounts.isMountPoint(realPath)) {
         close(fd);
-        out.note("Refused " + section + ": " + out.pretty(realPath) + " is a mount point");
-        out.recordSkip(realPath, "a mount point");
-        return -1;
+        return refuse("Refused", shown + " is a mount point", realPath, "a mount point");
     }
     return fd;
 }
 
 bool Cleaner::isGuardedItem(std::string_view name) const
 {
-    for (const std::string &g : guardIn) {
-        if (atOrBelow(g, name))
-            return true;
-    }
-    return false;
+    return std::any_of(guardIn.begin(), guardIn.end(),
+                       [&](const std::string &g) { return atOrBelow(g, name); });
 }
 
 bool Cleaner::holdsMount(std::string_view name) const
 {
-    for (const std::string &m : mountsIn) {
-        if (atOrBelow(m, name) || atOrBelow(name, m))
-            return true;
-    }
-    return false;
+    return std::any_of(mountsIn.begin(), mountsIn.end(), [&](const std::string &m) {
+        return atOrBelow(m, name) || atOrBelow(name, m);
+    });
 }
 
 bool Cleaner::underMount(std::string_view path) const
 {
-    for (const std::string &m : mountsIn) {
-        if (atOrBelow(path, m))
-            return true;
-    }
-    return false;
+    return std::any_of(mountsIn.begin(), mountsIn.end(),
+                       [&](const std::string &m) { return atOrBelow(path, m); });
 }
 
 void Cleaner::cleanTarget(const Target &target)
