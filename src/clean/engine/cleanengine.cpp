@@ -202,6 +202,39 @@ std::string errorText(int error)
     return std::strerror(error);
 }
 
+enum class FileRead { Read, Unreadable, NotRegular };
+
+// Reads a file given from outside whole, only when it is a regular file (a FIFO put in its place
+// must not hang the run).
+FileRead readRegularFile(const std::string &file, std::string &text)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return FileRead::Unreadable;
+    struct stat s{};
+    if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+        close(fd);
+        return FileRead::NotRegular;
+    }
+    text.clear();
+    text.reserve(size_t(s.st_size));
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+        const ssize_t got = read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            close(fd);
+            return FileRead::Unreadable;
+        }
+        if (got == 0)
+            break;
+        text.append(chunk.data(), size_t(got));
+    }
+    close(fd);
+    return FileRead::Read;
+}
+
 // ---------------------------------------------------------------- output and report
 
 class Output {
@@ -391,29 +424,15 @@ class KeepList {
 public:
     void load(const std::string &file)
     {
-        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            die("cannot read the keep list " + file, 2);
-        struct stat s{};
-        if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
-            close(fd);
-            die(file + " is not a keep list: it is not a regular file", 2);
-        }
         std::string text;
-        char chunk[65536];
-        for (;;) {
-            const ssize_t got = read(fd, chunk, sizeof chunk);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                close(fd);
-                die("cannot read the keep list " + file, 2);
-            }
-            if (got == 0)
-                break;
-            text.append(chunk, size_t(got));
+        switch (readRegularFile(file, text)) {
+        case FileRead::Read:
+            break;
+        case FileRead::NotRegular:
+            die(file + " is not a keep list: it is not a regular file", 2);
+        case FileRead::Unreadable:
+            die("cannot read the keep list " + file, 2);
         }
-        close(fd);
         if (text.empty())
             return;
         if (text.back() != '\0')
@@ -496,7 +515,6 @@ struct PlanTarget {
     std::string types;
     // Indexes into names, in the plan's order, duplicates left out.
     std::vector<uint32_t> order;
-    bool matched = false;
 };
 
 struct PlanReject {
@@ -539,29 +557,9 @@ Plan readPlan(const std::string &file)
 {
     Plan plan;
     plan.given = true;
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat s{};
-    if (fd < 0 || fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
-        if (fd >= 0)
-            close(fd);
-        die("cannot read the plan " + file, 2);
-    }
     std::string text;
-    text.reserve(size_t(s.st_size));
-    std::vector<char> chunk(1 << 20);
-    for (;;) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            close(fd);
-            die("cannot read the plan " + file, 2);
-        }
-        if (got == 0)
-            break;
-        text.append(chunk.data(), size_t(got));
-    }
-    close(fd);
+    if (readRegularFile(file, text) != FileRead::Read)
+        die("cannot read the plan " + file, 2);
     auto bad = [&](const std::string &why) { die(file + " is not a cleaner plan: " + why, 2); };
     if (text.empty())
         bad("it is empty");
