@@ -32,9 +32,8 @@ Item {
     signal expandClicked()
     signal keepClicked()
 
-    readonly property string countText: categoryId === "trash"
-        ? (fileCount === 1 ? "1 file" : fileCount + " files")
-        : (itemCount === 1 ? "1 item" : itemCount + " items")
+    // "2 items": a trashed file with its record is one item, as the file manager shows it.
+    required property string countText
 
     implicitHeight: isCategory ? 44 : 32
 

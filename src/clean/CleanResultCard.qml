@@ -12,6 +12,10 @@ ContentCard {
     property bool showDetails: false
     property string spaceSaved
     property int itemsCleaned: 0
+    // The count with its noun ("7,797 files").
+    property string itemsText: String(itemsCleaned)
+    // A clean that removed less than was asked says how much less and why.
+    property string resultNote
     // The run's categories and items (a CleanPlanModel), when its cleaner wrote a report.
     property var planModel: null
     property bool usesPlan: false
@@ -141,8 +145,10 @@ ContentCard {
                     Text {
                         objectName: "itemsCleanedValue"
                         anchors.right: parent.right
-                        // A whole number, without grouping: the count as the result holds it.
-                        text: String(root.itemsCleaned)
+                        text: root.itemsText
+                        width: Math.min(implicitWidth, parent.width)
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 16
                         font.pixelSize: 32
                         font.bold: true
                         color: Theme.titleText
@@ -151,6 +157,18 @@ ContentCard {
                         Accessible.description: root.isDryRun ? "Would Clean" : "Items Cleaned"
                     }
                 }
+            }
+
+            Text {
+                objectName: "resultNote"
+                width: parent.width
+                visible: text !== ""
+                text: root.resultNote
+                wrapMode: Text.WordWrap
+                font.pixelSize: Theme.bodySize
+                color: Theme.primaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             CleanSkippedList {

@@ -160,6 +160,14 @@ Item {
         when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
     }
     Binding {
+        target: resultCard; property: "itemsText"; value: root.viewModel.itemsText
+        when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: resultCard; property: "resultNote"; value: root.viewModel.resultNote
+        when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
+    }
+    Binding {
         target: resultCard; property: "sections"; value: root.viewModel.sections
         when: root.viewModel.hasResult; restoreMode: Binding.RestoreNone
     }

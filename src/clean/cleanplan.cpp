@@ -309,7 +309,8 @@ void CleanPlan::addSkipped(QByteArray path, QString reason)
     m_skipped.append({std::move(path), std::move(reason)});
 }
 
-CleanPlan CleanPlan::narrowed(const std::function<bool(const Category &)> &keep) const
+CleanPlan CleanPlan::narrowed(const std::function<bool(const Category &)> &keep,
+                              const std::function<bool(const Item &)> &keepItem) const
 {
     CleanPlan result;
     result.m_previewStarted = m_previewStarted;
@@ -324,10 +325,95 @@ CleanPlan CleanPlan::narrowed(const std::function<bool(const Category &)> &keep)
     }
     for (const Item &item : m_items) {
         const qsizetype target = targetMap.at(item.target);
-        if (target >= 0)
+        if (target >= 0 && (!keepItem || keepItem(item)))
             result.addItem(target, item.type, item.bytes, item.files, name(item));
     }
     return result;
+}
+
+bool CleanPlan::covers(QByteArrayView kept, QByteArrayView path)
+{
+    const auto atOrBelow = [](QByteArrayView inner, QByteArrayView outer) {
+        if (!inner.startsWith(outer))
+            return false;
+        return inner.size() == outer.size() || outer.endsWith('/') || inner.at(outer.size()) == '/';
+    };
+    return atOrBelow(path, kept) || atOrBelow(kept, path);
+}
+
+namespace {
+
+// For each folder of a plan: whether any kept path touches it, so that only those folders'
+// items need their paths made and compared (a preview can hold a million items).
+QList<bool> foldersTouched(const QList<CleanPlan::Target> &targets, const QList<QByteArray> &kept)
+{
+    QList<bool> touched(targets.size(), false);
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        for (const QByteArray &path : kept) {
+            if (CleanPlan::covers(path, targets.at(i).path)) {
+                touched[i] = true;
+                break;
+            }
+        }
+    }
+    return touched;
+}
+
+} // namespace
+
+CleanPlan::Figures CleanPlan::chosenFigures(const QList<QByteArray> &kept) const
+{
+    Figures figures;
+    if (kept.isEmpty()) {
+        for (const Category &category : m_categories) {
+            if (category.selected) {
+                figures.bytes += category.bytes;
+                figures.files += category.fileCount;
+                figures.items += category.itemCount;
+            }
+        }
+        return figures;
+    }
+    const QList<bool> touched = foldersTouched(m_targets, kept);
+    for (const Item &item : m_items) {
+        if (!categoryOf(item).selected)
+            continue;
+        if (touched.at(item.target)) {
+            const QByteArray itemPath = path(item);
+            if (std::any_of(kept.begin(), kept.end(),
+                            [&](const QByteArray &k) { return covers(k, itemPath); }))
+                continue;
+        }
+        figures.bytes += item.bytes;
+        figures.files += item.files;
+        figures.items += 1;
+    }
+    return figures;
+}
+
+CleanPlan CleanPlan::chosen(const QList<QByteArray> &kept) const
+{
+    const QList<bool> touched = foldersTouched(m_targets, kept);
+    return narrowed([](const Category &category) { return category.selected; },
+                    [&](const Item &item) {
+                        if (!touched.at(item.target))
+                            return true;
+                        const QByteArray itemPath = path(item);
+                        return std::none_of(kept.begin(), kept.end(), [&](const QByteArray &k) {
+                            return covers(k, itemPath);
+                        });
+                    });
+}
+
+CleanPlan::Figures CleanPlan::allFigures() const
+{
+    Figures figures;
+    for (const Category &category : m_categories) {
+        figures.bytes += category.bytes;
+        figures.files += category.fileCount;
+        figures.items += category.itemCount;
+    }
+    return figures;
 }
 
 void CleanPlan::select(const std::function<bool(const Category &)> &selected)

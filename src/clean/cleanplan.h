@@ -81,8 +81,27 @@ public:
     bool setPreviewStarted(const QByteArray &started);
     static bool isStartTime(QByteArrayView text);
 
-    // The same plan with only the categories that keep says yes to.
-    CleanPlan narrowed(const std::function<bool(const Category &)> &keep) const;
+    // The same plan with only the categories that keep says yes to, and of their items only those
+    // keepItem says yes to (all when it is empty).
+    CleanPlan narrowed(const std::function<bool(const Category &)> &keep,
+                       const std::function<bool(const Item &)> &keepItem = {}) const;
+
+    // What a clean would take, as the window and the question before it state it.
+    struct Figures {
+        qint64 bytes = 0;
+        qint64 files = 0;
+        qint64 items = 0;
+        bool operator==(const Figures &) const = default;
+    };
+    // Whether a path the person always keeps covers path: it is the path, lies in it or holds it
+    // (the cleaner then leaves the whole item).
+    static bool covers(QByteArrayView kept, QByteArrayView path);
+    // The selected categories' items, less those a kept path covers.
+    Figures chosenFigures(const QList<QByteArray> &kept) const;
+    // The plan of a clean: the selected categories, without the items a kept path covers.
+    CleanPlan chosen(const QList<QByteArray> &kept) const;
+    // Every item of the plan as it stands: the figures of what a clean removed.
+    Figures allFigures() const;
     // Marks each category selected or not.
     void select(const std::function<bool(const Category &)> &selected);
 

@@ -106,6 +106,8 @@ QVariant CleanPlanModel::data(const QModelIndex &index, int role) const
         return group.expanded;
     case CategoryRowRole:
         return firstRow(g);
+    case CountTextRole:
+        return ByteCountFormatter::items(isCategory ? category.itemCount : 1);
     default:
         return {};
     }
@@ -125,6 +127,7 @@ QHash<int, QByteArray> CleanPlanModel::roleNames() const
         {CheckedRole, "checked"},
         {ExpandedRole, "expanded"},
         {CategoryRowRole, "categoryRow"},
+        {CountTextRole, "countText"},
     };
 }
 

@@ -30,6 +30,8 @@ public:
         ExpandedRole,
         // The category row's index in the model, for an item row.
         CategoryRowRole,
+        // A category's item count with its noun ("2 items").
+        CountTextRole,
     };
     Q_ENUM(Role)
 

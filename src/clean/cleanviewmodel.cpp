@@ -3,13 +3,17 @@
 
 #include "bytecountformatter.h"
 #include "cleanchoices.h"
+#include "cleanoutputparser.h"
 #include "cleanresultpresentation.h"
 #include "diagnostics.h"
 #include "homepath.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <expected>
+#include <limits>
 
 using Diagnostics::log;
 
@@ -22,16 +26,6 @@ QString flag(bool value)
 
 // How many skipped entries the result card lists.
 constexpr qsizetype maxSkippedShown = 200;
-
-// 1024-based, as the summary's own totals are written: "1.79GB", "310.5MB", "12KB".
-QString gigabyteText(double gigabytes)
-{
-    if (gigabytes >= 1)
-        return QString::asprintf("%.2fGB", gigabytes);
-    if (gigabytes >= 0.001)
-        return QString::asprintf("%.1fMB", gigabytes * 1024);
-    return QString::asprintf("%.0fKB", gigabytes * 1024 * 1024);
-}
 
 QVariantList sectionMaps(const QString &output)
 {
@@ -49,7 +43,7 @@ QVariantList sectionMaps(const QString &output)
 } // namespace
 
 CleanViewModel::CleanViewModel(QObject *parent)
-    : QObject(parent), m_details(new CleanPlanModel(this))
+    : QObject(parent), m_details(new CleanPlanModel(this)), m_keepList(CleanChoices::keepList())
 {
     m_statusTimer.setSingleShot(true);
     m_statusTimer.setInterval(statusRefreshInterval);
@@ -239,6 +233,7 @@ QCoro::Task<> CleanViewModel::performClean()
     log(QStringLiteral("✅ UI state updated: isLoading=true, isDryRun=false, cleanResult cleared"));
     // Exactly what the confirmation named: the shown preview, its checked categories.
     CleanPlan chosen = chosenPlan();
+    m_asked = chosen.allFigures();
     log(QStringLiteral("🚀 Calling moleService.clean()..."));
     startRun(false, QStringLiteral("Initializing cleanup..."));
 
@@ -273,36 +268,74 @@ bool CleanViewModel::hasPlan() const
     return m_cleanResult && !m_cleanResult->plan.items().isEmpty();
 }
 
-// A preview's figures are those of what a clean would take now: the checked categories. A
-// stopped clean printed no summary, and its lines name items, not files: its report says what
-// went.
+// A preview's figures are those of what a clean would take now: the checked categories, less
+// what is always kept. A clean's report says what went; a stopped clean printed no summary, and
+// its lines name items, not files. A cleaner that writes no report gives only its summary.
+void CleanViewModel::updateFigures()
+{
+    CleanPlan::Figures figures;
+    if (m_cleanResult && hasPlan())
+        figures = m_isDryRun ? m_cleanResult->plan.chosenFigures(m_keepList)
+                             : m_cleanResult->plan.allFigures();
+    else if (m_cleanResult)
+        figures = {summaryBytes(), m_cleanResult->itemsCleaned, m_cleanResult->itemsCleaned};
+    if (figures == m_figures)
+        return;
+    m_figures = figures;
+    emit figuresChanged();
+}
+
+qint64 CleanViewModel::summaryBytes() const
+{
+    constexpr double bytesPerGigabyte = 1024.0 * 1024 * 1024;
+    return qint64(
+        std::llround(CleanOutputParser::sizeToGB(m_cleanResult->spaceSaved) * bytesPerGigabyte));
+}
+
 QString CleanViewModel::spaceSaved() const
 {
-    if (!m_cleanResult)
-        return QString();
-    if (!hasPlan() || (!m_isDryRun && !m_cleanResult->cancelled))
-        return m_cleanResult->spaceSaved;
-    const CleanPlan &plan = m_cleanResult->plan;
-    const qint64 bytes = m_isDryRun ? plan.selectedBytes() : plan.totalBytes();
-    return gigabyteText(double(bytes) / (1024.0 * 1024 * 1024));
+    return m_cleanResult ? ByteCountFormatter::fileStyle(m_figures.bytes) : QString();
 }
 
 int CleanViewModel::itemsCleaned() const
 {
-    if (!m_cleanResult)
-        return 0;
-    if (!hasPlan() || (!m_isDryRun && !m_cleanResult->cancelled))
-        return m_cleanResult->itemsCleaned;
-    const CleanPlan &plan = m_cleanResult->plan;
-    return int(m_isDryRun ? plan.selectedFiles() : plan.totalFiles());
+    return int(std::min<qint64>(m_figures.files, std::numeric_limits<int>::max()));
+}
+
+QString CleanViewModel::itemsText() const
+{
+    return m_cleanResult ? ByteCountFormatter::files(m_figures.files) : QString();
+}
+
+QString CleanViewModel::resultNote() const
+{
+    if (!m_cleanResult || m_isDryRun || !m_asked || !hasPlan())
+        return QString();
+    const CleanPlan::Figures &went = m_figures;
+    if (went.items >= m_asked->items && went.bytes >= m_asked->bytes)
+        return QString();
+    const qint64 stayed = std::max<qint64>(m_asked->items - went.items, 0);
+    QString note = tr("Freed %1 of the %2 chosen.")
+                       .arg(ByteCountFormatter::fileStyle(went.bytes),
+                            ByteCountFormatter::fileStyle(m_asked->bytes));
+    if (m_cleanResult->cancelled)
+        return note + QLatin1Char(' ') + tr("The clean was stopped before the end.");
+    if (stayed > 0 && !m_cleanResult->plan.skipped().isEmpty())
+        return note + QLatin1Char(' ') +
+               tr("%1 not removed; the list below says why.")
+                   .arg(ByteCountFormatter::items(stayed));
+    if (stayed > 0)
+        return note + QLatin1Char(' ') +
+               tr("%1 had gone since the preview.").arg(ByteCountFormatter::items(stayed));
+    return note + QLatin1Char(' ') + tr("Some items had shrunk since the preview.");
 }
 
 CleanPlan CleanViewModel::chosenPlan() const
 {
     if (!m_cleanResult)
         return {};
-    return m_cleanResult->plan.narrowed(
-        [](const CleanPlan::Category &category) { return CleanChoices::isSelected(category.id); });
+    // The check boxes are the plan's selection (see setCategoryChecked).
+    return m_cleanResult->plan.chosen(m_keepList);
 }
 
 QVariantList CleanViewModel::skippedEntries() const
@@ -338,15 +371,10 @@ QString CleanViewModel::confirmationTitle() const
 {
     if (!m_cleanResult)
         return QString();
-    const qint64 items = m_cleanResult->plan.selectedItems();
-    // The same figure as "Would Save" above it, so the two never seem to disagree.
-    QString size =
-        gigabyteText(double(m_cleanResult->plan.selectedBytes()) / (1024.0 * 1024 * 1024));
-    size.insert(size.size() - 2, QLatin1Char(' '));
-    return QStringLiteral("Permanently delete %1 in %2 %3?")
-        .arg(size)
-        .arg(items)
-        .arg(items == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+    // The same figures as "Would Save" above it: exactly what the clean is handed.
+    return tr("Permanently delete %1 in %2?")
+        .arg(ByteCountFormatter::fileStyle(m_figures.bytes),
+             ByteCountFormatter::items(m_figures.items));
 }
 
 QString CleanViewModel::confirmationCategories() const
@@ -354,11 +382,17 @@ QString CleanViewModel::confirmationCategories() const
     QStringList names;
     if (!m_cleanResult)
         return QString();
-    for (const CleanPlan::Category &category : m_cleanResult->plan.categories()) {
-        if (category.selected && category.itemCount > 0)
+    const CleanPlan chosen = chosenPlan();
+    for (const CleanPlan::Category &category : chosen.categories()) {
+        if (category.itemCount > 0)
             names << category.name;
     }
-    return names.join(QStringLiteral(", "));
+    QString text = names.join(QStringLiteral(", "));
+    const qint64 kept = m_cleanResult->plan.selectedItems() - m_figures.items;
+    if (kept > 0)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
+                tr("Always kept: %1.").arg(ByteCountFormatter::items(kept));
+    return text;
 }
 
 void CleanViewModel::setCategoryChecked(const QString &categoryId, bool checked)
@@ -372,7 +406,7 @@ void CleanViewModel::setCategoryChecked(const QString &categoryId, bool checked)
             return CleanChoices::isSelected(category.id);
         });
     m_details->setChecked(categoryId, checked);
-    emit figuresChanged();
+    updateFigures();
 }
 
 void CleanViewModel::keepItem(int row)
@@ -382,7 +416,9 @@ void CleanViewModel::keepItem(int row)
         return;
     log(QStringLiteral("📌 Always keeping: ") + QString::fromUtf8(path));
     CleanChoices::addToKeepList(path);
+    m_keepList = CleanChoices::keepList();
     emit keepListChanged();
+    updateFigures();
 }
 
 void CleanViewModel::removeFromKeepList(int index)
@@ -391,7 +427,9 @@ void CleanViewModel::removeFromKeepList(int index)
     if (index < 0 || index >= paths.size())
         return;
     CleanChoices::removeFromKeepList(paths.at(index));
+    m_keepList = CleanChoices::keepList();
     emit keepListChanged();
+    updateFigures();
 }
 
 void CleanViewModel::setConfirming(bool confirming)
@@ -450,8 +488,9 @@ void CleanViewModel::setCleanResult(std::optional<CleanResult> result)
         });
     if (m_cleanResult)
         m_details->setPlan(&m_cleanResult->plan, QFile::encodeName(QDir::homePath()));
+    m_keepList = CleanChoices::keepList();
+    updateFigures();
     emit cleanResultChanged();
-    emit figuresChanged();
 }
 
 void CleanViewModel::setErrorMessage(std::optional<QString> message)

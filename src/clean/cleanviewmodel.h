@@ -27,8 +27,15 @@ class CleanViewModel : public QObject {
     // The optional result, flattened for the views: present or not, and its parts.
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY cleanResultChanged)
     // For a preview with its items listed, these follow the check boxes.
+    // The preview's figures are those of the checked categories less the kept items; a clean's
+    // are what it removed. Sizes as the file manager writes them ("334.7 MB").
     Q_PROPERTY(QString spaceSaved READ spaceSaved NOTIFY figuresChanged)
     Q_PROPERTY(int itemsCleaned READ itemsCleaned NOTIFY figuresChanged)
+    // The count with its noun: "7,797 files".
+    Q_PROPERTY(QString itemsText READ itemsText NOTIFY figuresChanged)
+    // After a clean that removed less than the confirmation named: how much less and why; empty
+    // when it removed exactly that.
+    Q_PROPERTY(QString resultNote READ resultNote NOTIFY cleanResultChanged)
     // The details list: one map per section, {category, symbol, items}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY cleanResultChanged)
     // The optional error, flattened the same way; the text is empty when there is none.
@@ -82,6 +89,10 @@ public:
     bool hasResult() const { return m_cleanResult.has_value(); }
     QString spaceSaved() const;
     int itemsCleaned() const;
+    QString itemsText() const;
+    QString resultNote() const;
+    // What the shown preview would clean now, or what the shown clean removed.
+    CleanPlan::Figures figures() const { return m_figures; }
     QVariantList sections() const { return m_sections; }
     bool hasError() const { return m_errorMessage.has_value(); }
     QString errorText() const { return m_errorMessage.value_or(QString()); }
@@ -149,8 +160,12 @@ private:
     void refreshStatusText();
     void setConfirming(bool confirming);
     void setStopping(bool stopping);
-    // The shown preview's plan, narrowed to the checked categories.
+    // The shown preview's plan, narrowed to the checked categories, less the kept items.
     CleanPlan chosenPlan() const;
+    // Works the figures out again after a run, a check box or the keep-list changed.
+    void updateFigures();
+    // The figures of a result with no report: from its summary text.
+    qint64 summaryBytes() const;
     QCoro::Task<> previewThenAsk();
 
     QPointer<MoleService> m_moleService;
@@ -171,4 +186,9 @@ private:
     // Whether the service has published a status since this screen's run started. A failed run
     // leaves its last status with the service, which must not stand in for the next run's own.
     bool m_serviceStatusIsCurrent = false;
+    // The keep-list as the settings hold it, read once per change rather than per figure.
+    QList<QByteArray> m_keepList;
+    CleanPlan::Figures m_figures;
+    // What the last confirmation named, to hold the clean's result against.
+    std::optional<CleanPlan::Figures> m_asked;
 };

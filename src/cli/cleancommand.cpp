@@ -21,6 +21,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <qcoro/qcorosignal.h>
 #include <unistd.h>
@@ -105,21 +107,83 @@ QString categoryLines(const CleanPlan &plan)
 {
     QString text;
     for (const CleanPlan::Category &category : plan.categories())
-        text += QStringLiteral("  %1 %2 %3 (%4, %5 items)\n")
+        text += QStringLiteral("  %1 %2 %3 (%4, %5)\n")
                     .arg(category.selected ? QLatin1Char('*') : QLatin1Char(' '))
                     .arg(category.id, -18)
-                    .arg(category.name, ByteCountFormatter::fileStyle(category.bytes))
-                    .arg(category.itemCount);
+                    .arg(category.name, ByteCountFormatter::fileStyle(category.bytes),
+                         ByteCountFormatter::items(category.itemCount));
+    return text;
+}
+
+QString figuresText(const CleanPlan::Figures &figures)
+{
+    return QStringLiteral("%1 in %2 (%3)")
+        .arg(ByteCountFormatter::fileStyle(figures.bytes), ByteCountFormatter::items(figures.items),
+             ByteCountFormatter::files(figures.files));
+}
+
+// The headline figures: what a clean takes by default (or what went), and beside it what a preview
+// found in the categories left out, the Trash above all, so nobody mistakes it for space to win.
+QString figureLines(const CleanResult &result, bool preview)
+{
+    const CleanPlan &plan = result.plan;
+    // A cleaner that writes no report gives only its summary line, as it wrote it.
+    if (plan.items().isEmpty() && plan.categories().isEmpty())
+        return (preview ? QStringLiteral("Space that would be freed: ")
+                        : QStringLiteral("Space freed: ")) +
+               result.spaceSaved + QStringLiteral("\nItems: ") +
+               QString::number(result.itemsCleaned) + QLatin1Char('\n');
+    if (!preview)
+        return QStringLiteral("Space freed: ") + figuresText(plan.allFigures()) + QLatin1Char('\n');
+    QString text = QStringLiteral("Space that would be freed: ") +
+                   figuresText(plan.chosenFigures({})) + QLatin1Char('\n');
+    for (const CleanPlan::Category &category : plan.categories()) {
+        if (category.selected || category.bytes == 0)
+            continue;
+        const QString where =
+            category.id == CleanPlan::trashId ? QStringLiteral("the Trash") : category.name;
+        text += QStringLiteral("and %1 in %2, not chosen\n")
+                    .arg(ByteCountFormatter::fileStyle(category.bytes), where);
+    }
+    return text;
+}
+
+// The largest categories with their largest items, as the parser's summary lists them, with the
+// sizes from the report's bytes.
+QString planDetails(const CleanPlan &plan)
+{
+    constexpr qsizetype categoriesShown = 10;
+    constexpr qsizetype itemsShown = 5;
+    QList<qsizetype> order(plan.categories().size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::greater{},
+                             [&](qsizetype i) { return plan.categories().at(i).bytes; });
+    QList<QList<const CleanPlan::Item *>> items(plan.categories().size());
+    for (const CleanPlan::Item &item : plan.items())
+        items[plan.targetOf(item).category].append(&item);
+    QString text;
+    for (const qsizetype i : order.first(std::min(order.size(), categoriesShown))) {
+        QList<const CleanPlan::Item *> &list = items[i];
+        if (list.isEmpty())
+            continue;
+        std::ranges::stable_sort(list, std::greater{}, &CleanPlan::Item::bytes);
+        text += QStringLiteral("\n📁 ") + plan.categories().at(i).name + QLatin1Char('\n');
+        for (const CleanPlan::Item *item : list.first(std::min(list.size(), itemsShown)))
+            text += QStringLiteral("   • %1 - %2\n")
+                        .arg(QString::fromUtf8(plan.name(*item)),
+                             ByteCountFormatter::fileStyle(item->bytes));
+        if (list.size() > itemsShown)
+            text += QStringLiteral("   ... and %1 more\n")
+                        .arg(ByteCountFormatter::items(list.size() - itemsShown));
+    }
     return text;
 }
 
 QString humanSummary(const CleanResult &result, bool preview)
 {
-    QString text = (preview ? QStringLiteral("Space that would be freed: ")
-                            : QStringLiteral("Space freed: ")) +
-                   result.spaceSaved + QLatin1Char('\n');
-    text += QStringLiteral("Items: ") + QString::number(result.itemsCleaned) + QLatin1Char('\n');
-    const QString details = result.output.trimmed();
+    QString text = figureLines(result, preview);
+    const QString details = result.plan.items().isEmpty() ? result.output.trimmed()
+                                                          : planDetails(result.plan).trimmed();
     if (!details.isEmpty())
         text += QLatin1Char('\n') + details + QLatin1Char('\n');
     if (preview && !result.plan.categories().isEmpty())
@@ -361,9 +425,9 @@ QCoro::Task<int> run(QStringList arguments)
     const CleanPlan chosen = chosenPart(std::move(plan), options);
     if (!options.yes) {
         const QString asked =
-            QStringLiteral("This removes %1 in %2 items from:\n%3")
-                .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()))
-                .arg(chosen.items().size())
+            QStringLiteral("This removes %1 in %2 from:\n%3")
+                .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()),
+                     ByteCountFormatter::items(chosen.items().size()))
                 .arg(chosen.categories().isEmpty() ? QStringLiteral("  (nothing)\n")
                                                    : categoryLines(chosen));
         const bool agreed = co_await question.ask(asked);

@@ -70,8 +70,7 @@ std::expected<Options, QString> parse(const QStringList &arguments)
 
 QString grouped(quint64 count)
 {
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(count);
+    return ByteCountFormatter::number(qint64(count));
 }
 
 // A path for JSON: text, plus its exact bytes when they are not valid UTF-8.
@@ -147,10 +146,9 @@ void printText(const SpaceTree &tree, int top)
 {
     const SpaceTree::Node &root = tree.node(tree.root());
     QString text =
-        QStringLiteral("Total: %1 in %2 %3 and %4 %5\n")
-            .arg(ByteCountFormatter::fileStyle(root.bytes), grouped(root.files),
-                 root.files == 1 ? QStringLiteral("file") : QStringLiteral("files"),
-                 grouped(root.folders),
+        QStringLiteral("Total: %1 in %2 and %3 %4\n")
+            .arg(ByteCountFormatter::fileStyle(root.bytes),
+                 ByteCountFormatter::files(qint64(root.files)), grouped(root.folders),
                  root.folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"));
     const auto list = [&](const QString &title, const std::vector<SpaceTree::Index> &entries) {
         if (entries.empty())

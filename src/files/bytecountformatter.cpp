@@ -1,6 +1,7 @@
-// Formats byte counts in the file style (decimal units, one unit word).
+// Formats byte counts in the file style (decimal units, one unit word) and counts with their noun.
 #include "bytecountformatter.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <cmath>
 
@@ -26,17 +27,48 @@ QString withoutTrailingZeros(QString number)
     return number;
 }
 
+QString counted(qint64 count, const QLocale &locale, const char *one, const char *many)
+{
+    return ByteCountFormatter::number(count, locale) + QLatin1Char(' ') +
+           QCoreApplication::translate("ByteCountFormatter", count == 1 ? one : many);
+}
+
 } // namespace
 
-QString ByteCountFormatter::fileStyle(qint64 bytes)
+QLocale ByteCountFormatter::displayLocale()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+QString ByteCountFormatter::number(qint64 count, const QLocale &locale)
+{
+    return locale.toString(count);
+}
+
+QString ByteCountFormatter::files(qint64 count, const QLocale &locale)
+{
+    return counted(count, locale, QT_TRANSLATE_NOOP("ByteCountFormatter", "file"),
+                   QT_TRANSLATE_NOOP("ByteCountFormatter", "files"));
+}
+
+QString ByteCountFormatter::items(qint64 count, const QLocale &locale)
+{
+    return counted(count, locale, QT_TRANSLATE_NOOP("ByteCountFormatter", "item"),
+                   QT_TRANSLATE_NOOP("ByteCountFormatter", "items"));
+}
+
+QString ByteCountFormatter::fileStyle(qint64 bytes, const QLocale &locale)
 {
     if (bytes == 0)
-        return QStringLiteral("Zero KB");
-    const QString sign = bytes < 0 ? QStringLiteral("-") : QString();
+        return QCoreApplication::translate("ByteCountFormatter", "Zero KB");
+    const QString sign = bytes < 0 ? locale.negativeSign() : QString();
     const double magnitude = std::abs(double(bytes));
     if (magnitude < 1000)
-        return sign + QString::number(qint64(magnitude)) +
-               (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        return sign + locale.toString(qint64(magnitude)) + QLatin1Char(' ') +
+               QCoreApplication::translate("ByteCountFormatter", magnitude == 1 ? "byte" : "bytes");
 
     double scaled = magnitude / 1000;
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -47,8 +79,13 @@ QString ByteCountFormatter::fileStyle(qint64 bytes)
             scaled /= 1000;
             continue;
         }
-        return sign + withoutTrailingZeros(QString::number(rounded, 'f', units[i].decimals)) +
-               QLatin1Char(' ') + QLatin1String(units[i].word);
+        // Worked out in the C locale so the zeros can be dropped, then given the locale's marks.
+        QString text = withoutTrailingZeros(QString::number(rounded, 'f', units[i].decimals));
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const QString whole =
+            locale.toString(text.left(point < 0 ? text.size() : point).toLongLong());
+        text = point < 0 ? whole : whole + locale.decimalPoint() + text.mid(point + 1);
+        return sign + text + QLatin1Char(' ') + QLatin1String(units[i].word);
     }
     return {};
 }

@@ -8,7 +8,7 @@ QString AppListModel::leftoverSummary(const AppInfo &app)
     const qsizetype count = app.leftovers.size();
     if (count == 0)
         return {};
-    return QString::number(count) +
+    return ByteCountFormatter::number(count) +
            (count == 1 ? QStringLiteral(" associated item · ")
                        : QStringLiteral(" associated items · ")) +
            ByteCountFormatter::fileStyle(app.leftoverBytes());

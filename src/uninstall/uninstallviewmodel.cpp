@@ -14,7 +14,8 @@ namespace {
 
 QString appsCount(int count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" app") : QStringLiteral(" apps"));
+    return ByteCountFormatter::number(count) +
+           (count == 1 ? QStringLiteral(" app") : QStringLiteral(" apps"));
 }
 
 // "2 apps moved to the Trash", "1 app uninstalled successfully" (a Flatpak or a snap, which its

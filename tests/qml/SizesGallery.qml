@@ -81,6 +81,54 @@ Item {
             }
         }
 
+        // The row of the details list whose role (Qt.UserRole + offset) holds value.
+        function rowWhere(details, offset, value) {
+            for (let row = 0; row < details.rowCount(); ++row) {
+                if (details.data(details.index(row, 0), Qt.UserRole + offset) === value)
+                    return row
+            }
+            return -1
+        }
+
+        // A real preview by the application's own cleaner with one folder always kept, then the
+        // question before the clean: the figures leave the kept folder and the Trash out.
+        function test_cleanKept() {
+            Sandbox.writeCleanScript('exec "$QUENVALE_CLEANER" "$@"')
+            for (const [path, bytes] of [[".cache/JetBrains/IntelliJIdea2024.3/index.bin", 34600000],
+                                         [".cache/mesa_shader_cache/shaders.bin", 12400000],
+                                         [".cache/fontconfig/cache-8", 800000],
+                                         [".cache/thumbnails/large/photo.png", 2400000],
+                                         [".local/share/Trash/files/old-report.pdf", 23400000]])
+                Sandbox.makeFile(path, bytes)
+            Sandbox.writeText(".local/share/Trash/info/old-report.pdf.trashinfo",
+                              "[Trash Info]\nPath=/home/me/old-report.pdf\n"
+                              + "DeletionDate=2026-12-01T10:00:00\n")
+            for (const size of sizes) {
+                Sandbox.clearSettings()
+                const view = makeWindow(size)
+                view.model.pinScreen(RootGate.Tabs)
+                view.model.selectedTab = 0
+                const preview = findChild(view, "previewButton")
+                tryVerify(() => preview.visible && preview.enabled, 10000)
+                preview.clicked()
+                const card = findChild(view, "resultCard")
+                tryVerify(() => card.viewModel && card.viewModel.hasResult
+                          && !card.viewModel.isLoading, 30000)
+                const vm = card.viewModel
+                const details = vm.details
+                vm.showDetails = true
+                details.toggleExpanded(rowWhere(details, 2, "user-cache"))
+                vm.keepItem(rowWhere(details, 4, "~/.cache/JetBrains"))
+                shot(view, "clean-kept", size)
+                vm.cleanNowButtonTapped()
+                tryVerify(() => vm.isConfirming)
+                shot(view, "clean-confirm", size)
+                vm.cancelConfirmation()
+                view.destroy()
+                wait(100)
+            }
+        }
+
         function test_focusRing() {
             const size = sizes[0]
             const view = makeWindow(size)

@@ -346,7 +346,7 @@ while :; do sleep 0.02; done
                 { tag: "clean running", open: () => openClean("running"),
                   found: [[text, "Previewing Clean"], [button, "Clean Now"], [button, "Stop"]] },
                 { tag: "clean preview result", open: () => openClean("preview"),
-                  found: [[text, "Preview Complete"], [text, "1.53GB"], [text, "12"],
+                  found: [[text, "Preview Complete"], [text, "1.64 GB"], [text, "12 files"],
                           [button, "Details"]],
                   absent: [[text, "Previewing Clean"]] },
                 { tag: "clean details open", open: () => openClean("details"),

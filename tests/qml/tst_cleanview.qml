@@ -204,11 +204,12 @@ while :; do sleep 0.02; done
             const list = openDetails(view)
             for (const id of ["user-cache", "thumbnails", "old-logs", "trash"])
                 categoryRow(list, id)
-            // The Trash holds what people still want back: unchosen, and counted in files.
+            // The Trash holds what people still want back: unchosen, and a trashed file with its
+            // record is one item.
             const trash = categoryRow(list, "trash")
             compare(trash.checked, false)
             compare(child(trash, "categoryCheckBox-trash").checked, false)
-            compare(child(trash, "categoryCount").text, "2 files")
+            compare(child(trash, "categoryCount").text, "1 item")
             verify(categoryRow(list, "thumbnails").checked)
 
             // Unchecking a category takes it out of the figures at once.
@@ -217,7 +218,7 @@ while :; do sleep 0.02; done
             click(child(categoryRow(list, "thumbnails"), "categoryCheckBox-thumbnails"))
             tryCompare(categoryRow(list, "thumbnails"), "checked", false)
             verify(child(view, "spaceSavedValue").text !== savedBefore)
-            compare(child(view, "itemsCleanedValue").text, String(itemsBefore - 1))
+            compare(child(view, "itemsCleanedValue").text, (itemsBefore - 1) + " files")
 
             // Clean Now asks first, naming what goes; nothing is deleted while it asks.
             press(view, "cleanNowButton")
@@ -373,8 +374,8 @@ while :; do sleep 0.02; done
             release()
             tryCompare(child(view, "resultHeadline"), "text", "Preview Complete", 20000)
             tryCompare(result, "opacity", 1)
-            compare(child(view, "spaceSavedValue").text, "1.8GB")
-            compare(child(view, "itemsCleanedValue").text, "1234")
+            compare(child(view, "spaceSavedValue").text, "1.93 GB")
+            compare(child(view, "itemsCleanedValue").text, "1,234 files")
             for (const words of ["No files were deleted", "Would Save", "Would Clean",
                                  "See what would be cleaned"])
                 verify(findText(result, words), words)
@@ -409,8 +410,9 @@ while :; do sleep 0.02; done
             release()
             tryCompare(child(view, "resultHeadline"), "text", "Clean Complete", 20000)
             tryCompare(result, "opacity", 1)
-            compare(child(view, "spaceSavedValue").text, "120MB")
-            compare(child(view, "itemsCleanedValue").text, "7")
+            // The summary's 120 MB (1024-based) in the file manager's units.
+            compare(child(view, "spaceSavedValue").text, "125.8 MB")
+            compare(child(view, "itemsCleanedValue").text, "7 files")
             verify(findText(result, "Space Saved"))
             verify(!findText(result, "No files were deleted"))
             // The details were left open, and now list what the clean removed.

@@ -384,6 +384,10 @@ expect_record "$SANDBOX/full.preview" "T|user-cache|$C"
 expect_record "$SANDBOX/full.preview" "I|d|12288|2|hardlinks"
 [ "$(snapshot | od -An -tx1)" = "$before" ] || fail "the preview changed the sandbox"
 expect_match '^Space that would be freed: '
+# Each trashed entry is one item, its record counted with it.
+expect_line "✓ trashed.txt (8.0 KB dry)"
+expect_line "✓ dir one (12.0 KB dry)"
+expect_no_match '^✓ .*\.trashinfo '
 for line in "▶ User caches" "▶ Thumbnails" "▶ Trash" "▶ Developer caches" "▶ Browser caches" "▶ Logs" \
     "✓ new?line (4.0 KB dry)" "✓ cr?name (4.0 KB dry)" "✓ -rf (4.0 KB dry)" "✓ * (4.0 KB dry)" \
     "✓ café ☕ (8.0 KB dry)" "✓ app/old.log (4.0 KB dry)" "✓ app/old.log.1 (4.0 KB dry)" \
@@ -441,7 +445,7 @@ expect_line "Nothing freed: 0B"
 expect_line "Files cleaned: 0"
 
 group "an item that cannot be removed"
-# In the trash, so it also shows that a .trashinfo stays with its file.
+# In the trash, so it also shows that a .trashinfo stays with its file and goes with it.
 new_case stuck
 T=$DATA/Trash
 mkdir -p "$T/files/stuck" "$T/info"
@@ -466,15 +470,16 @@ else
     expect_rc 0
     expect_grammar 0
     expect_match '^◎ Could not remove stuck: .+'
-    expect_match '^◎ Kept stuck.trashinfo'
     expect_no_match '^✓ stuck'
-    expect_line "✓ free.txt (4.0 KB)"
-    expect_line "✓ free.txt.trashinfo (4.0 KB)"
+    # a trashed file and its record are one item, measured together
+    expect_line "✓ free.txt (8.0 KB)"
+    expect_no_match '^✓ free.txt.trashinfo'
     expect_exists "$T/files/stuck/fixed"
     expect_exists "$T/info/stuck.trashinfo"
     expect_gone "$T/files/free.txt"
+    expect_gone "$T/info/free.txt.trashinfo"
     # whatever rm got out of "stuck" before failing doesn't count as cleaned
-    expect_line "Files cleaned: 2"
+    expect_line "Files cleaned: 1"
     expect_line "Space freed: 8.0 KB"
     [ -n "$IMMUTABLE" ] && chattr -i "$IMMUTABLE" && IMMUTABLE=''
 fi

@@ -14,7 +14,7 @@
 # after every run. As root the whole script runs in a private mount
 # namespace, so its bind mounts are seen by nobody else; elsewhere the
 # cases that need mounts are skipped. HOSTILE_CASES picks cases by letter
-# (default: all of them, a to h).
+# (default: all of them, a to i).
 
 set -u
 export LC_ALL=C
@@ -37,7 +37,7 @@ fi
 
 SCRIPT=$(cd "$(dirname "$SCRIPT")" && pwd)/$(basename "$SCRIPT")
 [ -x "$SCRIPT" ] || { echo "FAIL: $SCRIPT is not executable" >&2; exit 1; }
-CASES=${HOSTILE_CASES:-abcdefgh}
+CASES=${HOSTILE_CASES:-abcdefghi}
 
 SANDBOX=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-hostile.XXXXXX") || exit 1
 SANDBOX=$(cd -P "$SANDBOX" && pwd -P)
@@ -475,6 +475,50 @@ if wanted h; then
     done
     expect_gone "$C/a"
     expect_gone "$C/b"
+fi
+
+# ---------------------------------------------------------------- i
+
+if wanted i; then
+    group "i: a trashed entry's record goes with it, and only while it is the record looked at"
+    new_case trash-records
+    T=$DATA/Trash
+    mkdir -p "$T/files/folder" "$T/info" "$H/Documents"
+    for name in plain linked swapped folder late-twin 'odd
+name'; do
+        [ "$name" = folder ] || echo "$name" >"$T/files/$name"
+        printf '[Trash Info]\nPath=/x/%s\n' "$name" >"$T/info/$name.trashinfo"
+    done
+    echo inside >"$T/files/folder/inside"
+    printf '[Trash Info]\n' >"$T/info/orphan.trashinfo"
+    printf '[Trash Info]\n' >"$T/info/reappears.trashinfo"
+    echo mine >"$H/Documents/linked.trashinfo"
+    run_clean --dry-run --report "$CASE/plan"
+    expect_rc 0 "preview: "
+    # one line per trashed entry, its record counted with it; orphans on their own
+    [ "$(grep -c '^✓ ' "$OUT")" = 8 ] || fail "preview: expected 8 items:$(grep '^✓ ' "$OUT" | sed 's/^/    /')"
+    [ "$(grep -c '^✓ .*\.trashinfo ' "$OUT")" = 2 ] ||
+        fail "preview: a record of a trashed entry is listed as an item of its own"
+    # after the preview: a record turned into a link to the person's file, one
+    # turned into a folder, an entry trashed again under a name the preview
+    # did not list, and the entry of an orphan record put back
+    ln -sf "$H/Documents/linked.trashinfo" "$T/info/linked.trashinfo"
+    rm "$T/info/swapped.trashinfo" && mkdir "$T/info/swapped.trashinfo"
+    echo late >"$T/files/late" && printf '[Trash Info]\n' >"$T/info/late.trashinfo"
+    echo back >"$T/files/reappears"
+    run_clean --plan "$CASE/plan"
+    expect_rc 0
+    for f in plain linked swapped folder 'odd
+name' plain.trashinfo folder.trashinfo 'odd
+name.trashinfo' orphan.trashinfo; do
+        case $f in *.trashinfo) expect_gone "$T/info/$f" ;; *) expect_gone "$T/files/$f" ;; esac
+    done
+    expect_exists "$T/info/linked.trashinfo"
+    [ "$(cat "$H/Documents/linked.trashinfo")" = mine ] || fail "the file a record link pointed at changed"
+    [ -d "$T/info/swapped.trashinfo" ] || fail "a folder in a record's place was removed"
+    expect_exists "$T/files/late" && expect_exists "$T/info/late.trashinfo"
+    expect_exists "$T/files/reappears" && expect_exists "$T/info/reappears.trashinfo"
+    expect_note 'reappears.trashinfo'
 fi
 
 if [ "$FAILED" != 0 ]; then

@@ -2,12 +2,13 @@
 // cleaner in a sandbox home. Covered: preview, asking before a clean and cleaning exactly what was
 // asked about, the category choice and the keep-list (both kept in the settings), Stop, failures,
 // presses during a run, and the status line.
+#include "bytecountformatter.h"
 #include "cleanviewmodel.h"
 #include "testsupport.h"
 
 #include <QProcess>
-#include <QSettings>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,7 +34,7 @@ echo 'Files cleaned: 1,234'
 )sh";
 
 // A preview that reports three categories item by item, the Trash among them; a clean that
-// reports the plan it was given as removed, with one entry it left in place.
+// reports app-one removed and "app two" left in place, whatever it was given.
 //   user-cache: app-one 3 MiB (2 files), "app two" 1 MiB (1 file)
 //   thumbnails: large 512 KiB (3 files)
 //   trash:      "Holiday photos 2019.zip" 14 MiB (1 file)
@@ -50,8 +51,8 @@ if [ "$mode" = preview ]; then
     printf '==========\nDRY RUN COMPLETE\n==========\n'
     printf 'Space that would be freed: 18.5 MB\nFiles cleaned: 7\n'
 else
-    cp "$plan" "$report"
-    printf '%s\0' S "$HOME/.cache/app two" 'changed since the preview' >> "$report"
+    printf '%s\0' V 1 C user-cache 'User caches' T user-cache "$HOME/.cache" \
+        I d 3145728 2 app-one S "$HOME/.cache/app two" 'changed since the preview' > "$report"
     printf '▶ User caches\n✓ app-one (3.0 MB)\n◎ app two: changed since the preview\n'
     printf '==========\nCLEANUP COMPLETE\n==========\nSpace freed: 3.0 MB\nFiles cleaned: 2\n'
 fi
@@ -414,8 +415,10 @@ void tst_cleanviewmodel::runSucceeds()
     QVERIFY(!m_model->errorMessage());
     // Without a report there is no plan: the figures are the summary's.
     QVERIFY(!m_model->hasPlan());
-    QCOMPARE(m_model->spaceSaved(), QStringLiteral("1.8GB"));
+    // Read as the summary wrote it (1.8 GiB), shown in the file manager's units.
+    QCOMPARE(m_model->spaceSaved(), QStringLiteral("1.93 GB"));
     QCOMPARE(m_model->itemsCleaned(), 1234);
+    QCOMPARE(m_model->itemsText(), QStringLiteral("1,234 files"));
     QCOMPARE(m_model->isDryRun(), preview);
     QVERIFY(!m_model->wasStopped());
     QCOMPARE(m_model->statusMessage(), QString());
@@ -513,7 +516,7 @@ void tst_cleanviewmodel::cleanNowWithoutAPreviewPreviewsThenAsks()
     // The question is about the preview now shown, and nothing has been cleaned yet.
     QVERIFY(m_model->isDryRun());
     QVERIFY(m_model->hasPlan());
-    QCOMPARE(m_model->confirmationTitle(), QStringLiteral("Permanently delete 4.5 MB in 3 items?"));
+    QCOMPARE(m_model->confirmationTitle(), QStringLiteral("Permanently delete 4.7 MB in 3 items?"));
     QCOMPARE(m_model->confirmationCategories(), QStringLiteral("User caches, Thumbnails"));
     QTest::qWait(100);
     QCOMPARE(runs(), QByteArray("--dry-run\n"));
@@ -541,7 +544,7 @@ void tst_cleanviewmodel::cancelAtTheConfirmationDeletesNothing()
     // The preview stays as it was, ready to be asked about again.
     QVERIFY(m_model->isDryRun());
     QVERIFY(m_model->hasPlan());
-    QCOMPARE(m_model->spaceSaved(), QStringLiteral("4.5MB"));
+    QCOMPARE(m_model->spaceSaved(), QStringLiteral("4.7 MB"));
     m_model->cleanNowButtonTapped();
     QVERIFY(m_model->isConfirming());
     QCOMPARE(runCount(), 1);
@@ -556,21 +559,22 @@ void tst_cleanviewmodel::selectionDecidesTheFiguresAndTheClean_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("categories");
 
+    // Sizes in the file manager's 1000-based units: 4,718,592 bytes are 4.7 MB.
     QTest::newRow("as it starts: everything but the Trash")
-        << QVariantMap{} << QStringList{"user-cache", "thumbnails"} << "4.5MB" << 6
-        << "Permanently delete 4.5 MB in 3 items?"
+        << QVariantMap{} << QStringList{"user-cache", "thumbnails"} << "4.7 MB" << 6
+        << "Permanently delete 4.7 MB in 3 items?"
         << "User caches, Thumbnails";
     QTest::newRow("thumbnails left out")
-        << QVariantMap{{"thumbnails", false}} << QStringList{"user-cache"} << "4.0MB" << 3
-        << "Permanently delete 4.0 MB in 2 items?"
+        << QVariantMap{{"thumbnails", false}} << QStringList{"user-cache"} << "4.2 MB" << 3
+        << "Permanently delete 4.2 MB in 2 items?"
         << "User caches";
     QTest::newRow("the Trash chosen")
         << QVariantMap{{"trash", true}} << QStringList{"user-cache", "thumbnails", "trash"}
-        << "18.5MB" << 7 << "Permanently delete 18.5 MB in 4 items?"
+        << "19.4 MB" << 7 << "Permanently delete 19.4 MB in 4 items?"
         << "User caches, Thumbnails, Trash";
     QTest::newRow("only the Trash")
         << QVariantMap{{"trash", true}, {"user-cache", false}, {"thumbnails", false}}
-        << QStringList{"trash"} << "14.0MB" << 1 << "Permanently delete 14.0 MB in 1 item?"
+        << QStringList{"trash"} << "14.7 MB" << 1 << "Permanently delete 14.7 MB in 1 item?"
         << "Trash";
 }
 
@@ -626,8 +630,11 @@ void tst_cleanviewmodel::selectionDecidesTheFiguresAndTheClean()
     QCOMPARE(categoryIdsOf(*given), chosen);
     QCOMPARE(pathsOf(*given), expectedPaths);
     // A clean's figures are its own, and what it left in place is listed with the reason.
-    QCOMPARE(m_model->spaceSaved(), QStringLiteral("3.0MB"));
+    QCOMPARE(m_model->spaceSaved(), QStringLiteral("3.1 MB"));
     QCOMPARE(m_model->itemsCleaned(), 2);
+    QCOMPARE(m_model->itemsText(), QStringLiteral("2 files"));
+    QVERIFY2(m_model->resultNote().startsWith(QStringLiteral("Freed 3.1 MB of the ")),
+             qPrintable(m_model->resultNote()));
     QCOMPARE(m_model->skippedCount(), 1);
     QCOMPARE(m_model->skippedEntries(),
              (QVariantList{QVariantMap{{"path", "~/.cache/app two"},
@@ -699,36 +706,102 @@ void tst_cleanviewmodel::keepListIsKeptAndHandedToTheCleaner()
 
 void tst_cleanviewmodel::keepListIsHonouredByTheRealCleaner()
 {
+    // A real preview of a home with caches, thumbnails and two trashed files (each with its
+    // record): the figures, the question and the result must agree with each other and with
+    // what the plan holds, through an unchecked category and a kept item.
     const QString cache = m_home->cache();
+    const QString trash = m_home->path() + "/.local/share/Trash";
     makeFile(cache + "/app-one/data", 64 * 1024);
-    makeFile(cache + "/app-two/data", 64 * 1024);
+    makeFile(cache + "/app-two/data", 96 * 1024);
+    makeFile(cache + "/app-three/data", 32 * 1024);
+    makeFile(cache + "/thumbnails/large/a.png", 128 * 1024);
+    for (const char *name : {"a", "b"}) {
+        makeFile(trash + "/files/" + name, 16 * 1024);
+        makeFile(trash + "/info/" + name + ".trashinfo", 60);
+    }
     useRealCleaner();
     QVERIFY(previewed());
+    const QByteArray cachePath = QFile::encodeName(cache);
+    const auto bytesOf = [&](const QByteArray &path) {
+        const CleanPlan &plan = m_model->cleanResult()->plan;
+        for (const CleanPlan::Item &item : plan.items()) {
+            if (plan.path(item) == path)
+                return item.bytes;
+        }
+        return qint64(-1);
+    };
+    const qint64 appOne = bytesOf(cachePath + "/app-one");
+    const qint64 appTwo = bytesOf(cachePath + "/app-two");
+    const qint64 appThree = bytesOf(cachePath + "/app-three");
+    const qint64 large = bytesOf(cachePath + "/thumbnails/large");
+    QVERIFY(appOne > 0 && appTwo > 0 && appThree > 0 && large > 0);
+    // Each trashed file is one item, its record counted with it.
+    const CleanPlan &preview = m_model->cleanResult()->plan;
+    const auto trashCategory =
+        std::ranges::find(preview.categories(), CleanPlan::trashId, &CleanPlan::Category::id);
+    QVERIFY(trashCategory != preview.categories().end());
+    QCOMPARE(trashCategory->itemCount, 2);
+    QCOMPARE(trashCategory->fileCount, 2);
+    QVERIFY(bytesOf(QFile::encodeName(trash) + "/files/a") > 16 * 1024);
+
+    // As it starts: everything but the Trash.
+    QCOMPARE(m_model->spaceSaved(),
+             ByteCountFormatter::fileStyle(appOne + appTwo + appThree + large));
+    QCOMPARE(m_model->itemsText(), QStringLiteral("4 files"));
+
+    // A box and "Always keep" change the figures at once.
+    QSignalSpy figures(m_model.get(), &CleanViewModel::figuresChanged);
+    m_model->setCategoryChecked("thumbnails", false);
+    QCOMPARE(figures.count(), 1);
+    QCOMPARE(m_model->spaceSaved(), ByteCountFormatter::fileStyle(appOne + appTwo + appThree));
     CleanPlanModel &details = *m_model->details();
     details.toggleExpanded(rowOf(details, "user-cache"));
-    const int appOne = rowOf(details, "user-cache", "~/.cache/app-one");
-    QVERIFY(appOne >= 0);
-    m_model->keepItem(appOne);
+    m_model->keepItem(rowOf(details, "user-cache", "~/.cache/app-one"));
+    QCOMPARE(figures.count(), 2);
+    const QString chosen = ByteCountFormatter::fileStyle(appTwo + appThree);
+    QCOMPARE(m_model->spaceSaved(), chosen);
+    QCOMPARE(m_model->itemsText(), QStringLiteral("2 files"));
 
-    // The shown preview still lists it; the cleaner keeps it all the same.
+    // The question names exactly that, and the clean is handed exactly that.
     m_model->cleanNowButtonTapped();
     QVERIFY(m_model->isConfirming());
+    QCOMPARE(m_model->confirmationTitle(),
+             QStringLiteral("Permanently delete %1 in 2 items?").arg(chosen));
+    QCOMPARE(m_model->confirmationCategories(),
+             QStringLiteral("User caches\nAlways kept: 1 item."));
     m_model->confirmClean();
     QVERIFY(runEnded());
     QVERIFY2(m_model->hasResult(), qPrintable(m_model->errorText()));
+    QCOMPARE(pathsOf(m_model->cleanResult()->plan),
+             (QSet<QByteArray>{cachePath + "/app-two", cachePath + "/app-three"}));
+    // What went is what was asked, so the card needs no note.
+    QCOMPARE(m_model->spaceSaved(), chosen);
+    QCOMPARE(m_model->resultNote(), QString());
     QVERIFY(QFile::exists(cache + "/app-one/data"));
     QVERIFY(!QFile::exists(cache + "/app-two/data"));
-    const QByteArray appOnePath = QFile::encodeName(cache) + "/app-one";
-    QVERIFY(!pathsOf(m_model->cleanResult()->plan).contains(appOnePath));
-    QVERIFY(m_model->skippedEntries().contains(
-        QVariantMap{{"path", "~/.cache/app-one"}, {"reason", "always kept"}}));
+    QVERIFY(!QFile::exists(cache + "/app-three/data"));
+    QVERIFY(QFile::exists(cache + "/thumbnails/large/a.png"));
+    QVERIFY(QFile::exists(trash + "/files/a"));
+    QVERIFY(QFile::exists(trash + "/info/a.trashinfo"));
 
-    // Nor does a later preview offer it.
-    makeFile(cache + "/app-three/data", 64 * 1024);
+    // Nor does a later preview offer the kept item; when an item goes before the clean does,
+    // the result says how much less went and why.
+    makeFile(cache + "/app-four/data", 64 * 1024);
+    makeFile(cache + "/app-five/data", 64 * 1024);
     QVERIFY(previewed());
     const QSet<QByteArray> offered = pathsOf(m_model->cleanResult()->plan);
-    QVERIFY(offered.contains(QFile::encodeName(cache) + "/app-three"));
-    QVERIFY(!offered.contains(appOnePath));
+    QVERIFY(offered.contains(cachePath + "/app-four"));
+    QVERIFY(!offered.contains(cachePath + "/app-one"));
+    const QString asked = m_model->spaceSaved();
+    QVERIFY(QDir(cache + "/app-five").removeRecursively());
+    m_model->cleanNowButtonTapped();
+    m_model->confirmClean();
+    QVERIFY(runEnded());
+    QVERIFY(m_model->hasResult());
+    QVERIFY2(m_model->resultNote().startsWith(
+                 QStringLiteral("Freed %1 of the %2 chosen.").arg(m_model->spaceSaved(), asked)),
+             qPrintable(m_model->resultNote()));
+    QVERIFY(m_model->resultNote().contains(QStringLiteral("1 item not removed")));
 }
 
 void tst_cleanviewmodel::stopDuringARealCleanLeavesTheRest()

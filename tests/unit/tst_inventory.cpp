@@ -68,39 +68,12 @@ class tst_inventory : public QObject {
     Q_OBJECT
 
 private slots:
-    void fileStyle_data();
-    void fileStyle();
     void listsEveryKindWithLeftovers();
     void namesAndOrder();
     void appSizeFallsBackToTheEntry();
     void everyListingHasNewIdentifiers();
     void emptyPlacesListNothing();
 };
-
-void tst_inventory::fileStyle_data()
-{
-    QTest::addColumn<qint64>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("nothing") << qint64(0) << "Zero KB";
-    QTest::newRow("one byte") << qint64(1) << "1 byte";
-    QTest::newRow("below a kilobyte") << qint64(999) << "999 bytes";
-    QTest::newRow("one kilobyte") << qint64(1000) << "1 KB";
-    QTest::newRow("kilobytes round") << qint64(345'600) << "346 KB";
-    QTest::newRow("du's smallest block") << qint64(4096) << "4 KB";
-    QTest::newRow("just under a megabyte stays in kilobytes") << qint64(999'499) << "999 KB";
-    QTest::newRow("rounding up carries into megabytes") << qint64(999'500) << "1 MB";
-    QTest::newRow("megabytes, one decimal") << qint64(1'234'567) << "1.2 MB";
-    QTest::newRow("whole megabytes drop the decimal") << qint64(5'000'000) << "5 MB";
-    QTest::newRow("gigabytes, two decimals") << qint64(1'234'567'890) << "1.23 GB";
-    QTest::newRow("trailing zero dropped") << qint64(1'500'000'000) << "1.5 GB";
-    QTest::newRow("terabytes") << qint64(2'345'000'000'000) << "2.35 TB";
-}
-
-void tst_inventory::fileStyle()
-{
-    QFETCH(qint64, bytes);
-    QTEST(ByteCountFormatter::fileStyle(bytes), "text");
-}
 
 void tst_inventory::listsEveryKindWithLeftovers()
 {

@@ -276,8 +276,8 @@ void tst_journey::previewShowsTheRealNumbers()
     // The figures are those of what a clean would take: the caches, not the Trash, which stays
     // unchosen until someone chooses it. They follow the choices once the plan is read, which
     // may come a moment after the status line.
-    QVERIFY(waitFor(QAccessible::StaticText, "4.5MB"));
-    QVERIFY(waitFor(QAccessible::StaticText, "3"));
+    QVERIFY(waitFor(QAccessible::StaticText, "4.7 MB"));
+    QVERIFY(waitFor(QAccessible::StaticText, "3 files"));
     screenshot("clean-preview");
     expectEveryControlNamed();
     for (const QString &path : m_cacheFixture)
@@ -306,7 +306,7 @@ void tst_journey::cleanNowRemovesExactlyTheCaches()
     QVERIFY(press(QAccessible::Button, "Delete"));
     QVERIFY(waitFor(QAccessible::StaticText, "Clean Complete"));
     // The card slides in as the progress card leaves: its figures come on screen a moment later.
-    QVERIFY(waitFor(QAccessible::StaticText, "4.5MB"));
+    QVERIFY(waitFor(QAccessible::StaticText, "4.7 MB"));
     screenshot("clean-done");
 
     QStringList after = filesBelow(m_home->path());

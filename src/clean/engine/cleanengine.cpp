@@ -104,8 +104,8 @@ std::string programName = "clean.sh";
 
 [[noreturn]] void usage()
 {
-    std::string line = "usage: " + programName +
-                       " [--dry-run] [--report FILE] [--plan FILE] [--keep FILE]\n";
+    std::string line =
+        "usage: " + programName + " [--dry-run] [--report FILE] [--plan FILE] [--keep FILE]\n";
     (void)!write(2, line.data(), line.size());
     std::exit(2);
 }
@@ -138,7 +138,7 @@ std::string resolveFolder(const std::string &path)
     char buffer[PATH_MAX];
     if (!realpath(path.c_str(), buffer))
         return {};
-    struct stat s{};
+    struct stat s {};
     if (stat(buffer, &s) != 0 || !S_ISDIR(s.st_mode))
         return {};
     return buffer;
@@ -211,7 +211,7 @@ FileRead readRegularFile(const std::string &file, std::string &text)
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return FileRead::Unreadable;
-    struct stat s{};
+    struct stat s {};
     if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
         close(fd);
         return FileRead::NotRegular;
@@ -415,8 +415,8 @@ private:
 // ---------------------------------------------------------------- the person's keep list
 
 struct KeptPath {
-    std::string lexical;  // as written, normalised
-    std::string physical; // links resolved, where it exists
+    std::string lexical;        // as written, normalised
+    std::string physical;       // links resolved, where it exists
     std::string parentPhysical; // its folder resolved, its own name as written
 };
 
@@ -496,7 +496,7 @@ private:
             if (!parent.empty())
                 kept.parentPhysical = joined(parent, baseName(kept.lexical));
         }
-        struct stat s{};
+        struct stat s {};
         if (stat(kept.lexical.c_str(), &s) == 0 && !S_ISDIR(s.st_mode))
             m_identities.insert({uint64_t(s.st_dev), uint64_t(s.st_ino)});
         m_paths.push_back(std::move(kept));
@@ -626,7 +626,8 @@ Plan readPlan(const std::string &file)
             fields(4);
             if (current < 0)
                 bad("an item outside a target folder");
-            if (f[0].size() != 1 || std::string_view("dflo").find(f[0][0]) == std::string_view::npos)
+            if (f[0].size() != 1 ||
+                std::string_view("dflo").find(f[0][0]) == std::string_view::npos)
                 bad("unknown item type");
             PlanTarget &target = plan.targets[size_t(current)];
             const std::string_view name = f[3];
@@ -815,7 +816,7 @@ struct Tally {
 };
 
 struct WalkContext {
-    EntryInfo top;    // the target folder
+    EntryInfo top; // the target folder
     bool useCutoff = false;
     Timestamp cutoff; // entries changed later than this stay
     files::LinkLedger *ledger = nullptr;
@@ -908,8 +909,7 @@ bool stillInPlace(int fd, const files::Identity &parent)
 }
 
 // Removes what folder fd (opened from the folder parent) holds; true when it is empty afterwards.
-bool removeContents(int fd, const files::Identity &parent, const WalkContext &context,
-                    Tally &tally)
+bool removeContents(int fd, const files::Identity &parent, const WalkContext &context, Tally &tally)
 {
     const files::Identity self = [&] {
         EntryInfo info;
@@ -986,7 +986,7 @@ bool removeContents(int fd, const files::Identity &parent, const WalkContext &co
 
 bool hasProcFs()
 {
-    struct stat s{};
+    struct stat s {};
     return stat("/proc/self/comm", &s) == 0;
 }
 
@@ -1074,7 +1074,7 @@ struct Target {
     const CleanRule *rule = nullptr;
     std::string folder; // as the table makes it, before any resolving
     std::string section;
-    long plan = -1;     // its plan target, when a plan is given
+    long plan = -1; // its plan target, when a plan is given
 };
 
 class Cleaner {
@@ -1089,6 +1089,9 @@ private:
     std::string expand(const char *folder) const;
     bool browserBusy(const Target &target);
     int openTarget(const Target &target, std::string &real, EntryInfo &info);
+    void openPairFolder(const EntryInfo &top);
+    void takeRecord(const char *name, const WalkContext &context, ItemResult &result);
+    bool entryStillTrashed(std::string_view record) const;
     void cleanTarget(const Target &target);
     void cleanEntries(const Target &target, int fd, const EntryInfo &info);
     void cleanLogs(const Target &target, int fd, const EntryInfo &info);
@@ -1116,7 +1119,7 @@ private:
     files::LinkLedger ledger;
     Timestamp started;
 
-    std::string home;     // $HOME as given (made absolute)
+    std::string home; // $HOME as given (made absolute)
     std::string homePhysical;
     std::string cacheDir, dataDir, stateDir, configDir, cargoDir;
     std::vector<std::string> roots;
@@ -1131,6 +1134,9 @@ private:
     std::vector<std::string> mountsIn;
     std::vector<std::string> keepNames;
     std::string pairFolder;
+    // TrashEntries: the info folder, open, and what it was when opened; -1 when it has none.
+    int pairFd = -1;
+    EntryInfo pairTop;
     std::string busyBrowser;
     std::string busyWhy;
 };
@@ -1230,7 +1236,7 @@ void Cleaner::buildTargets(bool macos)
         names.sort();
         for (size_t i = 0; i < names.size(); ++i) {
             const std::string candidate = parent + "/" + names.at(i) + "/" + rest;
-            struct stat s{};
+            struct stat s {};
             if (lstat(candidate.c_str(), &s) == 0)
                 addTarget(rule, candidate);
         }
@@ -1243,7 +1249,7 @@ void Cleaner::setUpPlaces()
     if (!homeVariable || !*homeVariable)
         die("HOME is not set");
     home = homeVariable;
-    struct stat s{};
+    struct stat s {};
     if (stat(home.c_str(), &s) != 0 || !S_ISDIR(s.st_mode))
         die("HOME (" + home + ") is not a directory");
     homePhysical = resolveFolder(home);
@@ -1305,8 +1311,8 @@ void Cleaner::setUpPlaces()
 #else
     const bool apple = false;
 #endif
-    const char *const linuxNames[] = {"DESKTOP",   "DOCUMENTS", "DOWNLOAD", "MUSIC",
-                                      "PICTURES",  "PUBLICSHARE", "TEMPLATES", "VIDEOS"};
+    const char *const linuxNames[] = {"DESKTOP",  "DOCUMENTS",   "DOWNLOAD",  "MUSIC",
+                                      "PICTURES", "PUBLICSHARE", "TEMPLATES", "VIDEOS"};
     const char *const linuxDefaults[] = {"Desktop",  "Documents", "Downloads", "Music",
                                          "Pictures", "Public",    "Templates", "Videos"};
     const char *const macNames[] = {"Desktop", "Documents", "Downloads", "Movies",
@@ -1395,9 +1401,10 @@ int Cleaner::openTarget(const Target &target, std::string &realPath, EntryInfo &
         out.recordSkip(path, reason);
         return -1;
     };
-    struct stat s{};
+    struct stat s {};
     if (lstat(dir.c_str(), &s) == 0 && S_ISLNK(s.st_mode))
-        return refuse("Skipped", out.pretty(dir) + " is a symbolic link", dir, "is a symbolic link");
+        return refuse("Skipped", out.pretty(dir) + " is a symbolic link", dir,
+                      "is a symbolic link");
     if (stat(dir.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) {
         if (plan.given)
             refuse("Skipped", out.pretty(dir) + " is no longer there", dir, "no longer there");
@@ -1431,7 +1438,8 @@ int Cleaner::openTarget(const Target &target, std::string &realPath, EntryInfo &
     }
     // The folder opened must be the one the path names now, every folder on the way included.
     const std::string now = resolveFolder(realPath);
-    struct stat opened{}, named{};
+    struct stat opened {
+    }, named{};
     if (now != realPath || fstat(fd, &opened) != 0 || stat(now.c_str(), &named) != 0 ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||
         files::statOpen(fd, info) != 0) {
@@ -1511,11 +1519,65 @@ void Cleaner::cleanTarget(const Target &target)
     if (rule.keep) {
         keepNames = splitCommas(rule.keep);
     }
+    if (rule.scope == Scope::TrashEntries)
+        openPairFolder(info);
     if (rule.scope == Scope::OldLogs)
         cleanLogs(target, fd, info);
     else
         cleanEntries(target, fd, info);
+    if (pairFd >= 0)
+        close(pairFd);
+    pairFd = -1;
     close(fd);
+}
+
+// The info folder beside a trash's entries, when it is that: a real folder next to the one being
+// cleaned, on its mount, not a mount of its own.
+void Cleaner::openPairFolder(const EntryInfo &top)
+{
+    pairFd = -1;
+    if (pairFolder.empty() || parentOf(pairFolder) != parentOf(real))
+        return;
+    const int fd = open(pairFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (files::statOpen(fd, pairTop) != 0 || !pairTop.onSameMountAs(top) ||
+        (pairTop.mountRootKnown && pairTop.mountRoot) || mounts.isMountPoint(pairFolder)) {
+        close(fd);
+        return;
+    }
+    pairFd = fd;
+}
+
+// Whether the entry an info folder's record describes is still in the trash.
+bool Cleaner::entryStillTrashed(std::string_view record) const
+{
+    if (pairFolder.empty())
+        return false;
+    std::string entry(record);
+    if (entry.ends_with(".trashinfo"))
+        entry.resize(entry.size() - 10);
+    struct stat s {};
+    return lstat(joined(pairFolder, entry).c_str(), &s) == 0;
+}
+
+// Adds the trashed entry's record (<name>.trashinfo in the info folder) to its item: measured in a
+// preview; removed in a clean once the entry itself has gone, so a record never goes while its
+// entry can still be restored. A record that is not a plain file, or changed since the preview,
+// stays.
+void Cleaner::takeRecord(const char *name, const WalkContext &context, ItemResult &result)
+{
+    if (pairFd < 0)
+        return;
+    const std::string record = std::string(name) + ".trashinfo";
+    EntryInfo info;
+    if (files::statAt(pairFd, record.c_str(), info) != 0 || !info.isFile() ||
+        !info.onSameMountAs(pairTop))
+        return;
+    if (!dry && (context.isNewerFile(info) || !context.unlinkFile(pairFd, record.c_str(), info)))
+        return;
+    // Its bytes are space the entry held; it is not a file of its own to the person.
+    result.bytes += ledger.account(info);
 }
 
 void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
@@ -1535,6 +1597,9 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
         for (size_t i = 0; i < listed.size(); ++i) {
             const std::string_view name = listed.view(i);
             if (isKeptName(name) || isGuardedItem(name))
+                continue;
+            // Counted with its entry.
+            if (target.rule->scope == Scope::TrashInfo && entryStillTrashed(name))
                 continue;
             if (checkKeep && keep.keeps(joined(real, name))) {
                 out.skipItem(name, files::printable(name), "always kept", "Kept");
@@ -1613,23 +1678,19 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
             result.outcome = tally.mounted      ? Outcome::Mounted
                              : tally.unreadable ? Outcome::Unreadable
                                                 : Outcome::Done;
+            if (result.outcome == Outcome::Done)
+                takeRecord(name, context, result);
             return;
         }
         if (!info.isFolder() && context.isNewerFile(info)) {
             result.outcome = Outcome::Changed;
             return;
         }
-        if (!pairFolder.empty()) {
-            // A .trashinfo is the only record of where its trashed entry came from: it stays
-            // while that entry is still in the trash.
-            std::string base(name);
-            if (base.ends_with(".trashinfo"))
-                base.resize(base.size() - 10);
-            struct stat s{};
-            if (lstat(joined(pairFolder, base).c_str(), &s) == 0) {
-                result.outcome = Outcome::TrashPair;
-                return;
-            }
+        // A .trashinfo is the only record of where its trashed entry came from: it stays while
+        // that entry is still in the trash.
+        if (target.rule->scope == Scope::TrashInfo && entryStillTrashed(name)) {
+            result.outcome = Outcome::TrashPair;
+            return;
         }
         if (info.isFolder()) {
             const int sub = enterFolder(fd, name, info, context, tally);
@@ -1650,6 +1711,7 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
                     result.outcome = Outcome::Done;
                     result.bytes = tally.bytes + info.bytes();
                     result.files = tally.files;
+                    takeRecord(name, context, result);
                     return;
                 }
                 if (errno == ENOTEMPTY || errno == EEXIST)
@@ -1674,9 +1736,10 @@ void Cleaner::cleanEntries(const Target &target, int fd, const EntryInfo &top)
             result.outcome = Outcome::Done;
             result.files = 1;
             result.bytes = ledger.account(info);
+            takeRecord(name, context, result);
         } else {
             result.error = errno;
-            result.outcome = errno == ENOENT ? Outcome::Gone
+            result.outcome = errno == ENOENT  ? Outcome::Gone
                              : errno == EBUSY ? Outcome::Mounted
                                               : Outcome::Failed;
         }
@@ -1768,8 +1831,7 @@ void Cleaner::removeLog(int fd, const std::string &name, char type, const WalkCo
     bool ok = true;
     std::string why;
     const char *verb = "Could not remove";
-    for (size_t slash = name.find('/'); slash != std::string::npos;
-         slash = name.find('/', at)) {
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', at)) {
         const std::string part = name.substr(at, slash - at);
         at = slash + 1;
         EntryInfo info;
@@ -1919,11 +1981,11 @@ int Cleaner::run(int argc, char **argv)
 
     umask(077);
     // Our own stops: finish and record the removal under way, start no other.
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction previous{};
+        struct sigaction previous {};
         sigaction(signal, nullptr, &previous);
         sigaction(signal, &action, nullptr);
     }

@@ -14,6 +14,12 @@ enum class Scope {
     Entries,
     // Old log files anywhere below the folder are the items (see isOldLogName).
     OldLogs,
+    // A trash's entries, each an item together with its record in the paired info folder
+    // (<name>.trashinfo): one trashed file is one item, as the file manager shows it.
+    TrashEntries,
+    // A trash's info folder: only the records whose entry is gone (and anything else there) are
+    // items; the others go with their entry.
+    TrashInfo,
 };
 
 struct CleanRule {
@@ -31,8 +37,8 @@ struct CleanRule {
     // Entries of the folder that are never items, comma-separated, and why.
     const char *keep;
     const char *keepWhy;
-    // Trash info: the folder holding the trashed entries the .trashinfo files describe; an info
-    // file stays while its entry is still in the trash.
+    // The other half of a trash: the info folder for TrashEntries, the entries' folder for
+    // TrashInfo.
     const char *pairedWith;
     // Browser caches: the browser, and the process names that mean it is open (comma-separated).
     const char *browser;
