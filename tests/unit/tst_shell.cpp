@@ -1,4 +1,5 @@
-// The shell's small decisions: which screen the gate shows, where the window goes.
+// The shell's small decisions: which screen the gate shows, where the window goes, and where a
+// remembered window comes back.
 #include "rootgate.h"
 #include "windowplacement.h"
 
@@ -12,6 +13,8 @@ private slots:
     void gate();
     void placement_data();
     void placement();
+    void restoredFrame_data();
+    void restoredFrame();
 };
 
 void tst_shell::gate_data()
@@ -68,6 +71,53 @@ void tst_shell::placement()
     const int screenHeight = 1024;
     QCOMPARE(WindowPlacement::frameFor(WindowPlacement::flipped(visible, screenHeight)),
              WindowPlacement::flipped(frame, screenHeight));
+}
+
+void tst_shell::restoredFrame_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QList<QRect>>("screens"); // visible areas, the primary screen's first
+    QTest::addColumn<QRect>("restored");
+
+    const QRect laptop(0, 0, 1440, 875);
+    // A second screen to the right of the laptop's, and one to its left (negative x).
+    const QRect right(1440, 0, 1920, 1080);
+    const QRect left(-1280, 0, 1280, 1024);
+
+    QTest::newRow("inside its screen: as it was")
+        << QRect(200, 100, 800, 600) << QList<QRect>{laptop} << QRect(200, 100, 800, 600);
+    QTest::newRow("filling the visible area exactly") << laptop << QList<QRect>{laptop} << laptop;
+    QTest::newRow("hanging over the right edge: pulled in")
+        << QRect(1000, 100, 800, 600) << QList<QRect>{laptop} << QRect(640, 100, 800, 600);
+    QTest::newRow("title bar above the top: pulled down")
+        << QRect(100, -40, 800, 600) << QList<QRect>{laptop} << QRect(100, 0, 800, 600);
+    QTest::newRow("below the visible area (over a dock): pulled up")
+        << QRect(100, 500, 800, 600) << QList<QRect>{laptop} << QRect(100, 275, 800, 600);
+    QTest::newRow("larger than the visible area: shrunk to it")
+        << QRect(-50, -50, 2000, 1200) << QList<QRect>{laptop} << laptop;
+    QTest::newRow("too tall only: keeps its width and place across")
+        << QRect(300, 20, 700, 2000) << QList<QRect>{laptop} << QRect(300, 0, 700, 875);
+    QTest::newRow("on a second screen: stays there")
+        << QRect(2000, 200, 700, 800) << QList<QRect>{laptop, right} << QRect(2000, 200, 700, 800);
+    QTest::newRow("on a screen since unplugged: onto the nearest")
+        << QRect(2000, 200, 700, 800) << QList<QRect>{laptop} << QRect(740, 75, 700, 800);
+    QTest::newRow("across two screens: onto the one it covers most")
+        << QRect(1000, 100, 700, 600) << QList<QRect>{laptop, right} << QRect(740, 100, 700, 600);
+    QTest::newRow("on a screen to the left, larger than it")
+        << QRect(-1500, -100, 1600, 1200) << QList<QRect>{laptop, left}
+        << QRect(-1280, 0, 1280, 1024);
+    QTest::newRow("far off every screen: onto the nearest one")
+        << QRect(-9000, 5000, 700, 775) << QList<QRect>{laptop, right, left}
+        << QRect(-1280, 249, 700, 775);
+    QTest::newRow("nothing saved") << QRect() << QList<QRect>{laptop} << QRect();
+    QTest::newRow("no screen to go to") << QRect(0, 0, 700, 775) << QList<QRect>{} << QRect();
+}
+
+void tst_shell::restoredFrame()
+{
+    QFETCH(QRect, saved);
+    QFETCH(QList<QRect>, screens);
+    QTEST(WindowPlacement::restoredFrame(saved, screens), "restored");
 }
 
 QTEST_GUILESS_MAIN(tst_shell)
