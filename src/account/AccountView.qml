@@ -245,55 +245,12 @@ Item {
                                 wrapMode: Text.Wrap
                             }
                         }
-                        Switch {
+                        UsageDataSwitch {
                             id: shareSwitch
                             objectName: "shareUsageSwitch"
                             Layout.alignment: Qt.AlignVCenter
-                            text: "Share anonymous usage data"
-                            checked: viewModel.shareUsageData
-                            onToggled: viewModel.shareUsageData = checked
-                            focusPolicy: Qt.StrongFocus
-                            hoverEnabled: false
-                            padding: 0
-                            implicitWidth: 36
-                            implicitHeight: 20
-                            // As a click does (Space already does it).
-                            function flip() {
-                                toggle()
-                                toggled()
-                            }
-                            Keys.onReturnPressed: flip()
-                            Keys.onEnterPressed: flip()
-                            Accessible.role: Accessible.CheckBox
-                            Accessible.name: text
+                            model: viewModel
                             Accessible.description: shareExplanation.text
-                            Accessible.checkable: true
-                            Accessible.checked: checked
-                            Accessible.onPressAction: flip()
-                            Accessible.onToggleAction: flip()
-                            FocusRing {
-                                target: shareSwitch
-                                controlRadius: 10
-                            }
-                            indicator: Rectangle {
-                                implicitWidth: 36
-                                implicitHeight: 20
-                                radius: 10
-                                color: shareSwitch.checked ? Theme.green
-                                                           : DecorationStyle.faded(Theme.secondaryText, 0.25)
-                                Rectangle {
-                                    x: shareSwitch.checked ? parent.width - width - 2 : 2
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: 16
-                                    height: 16
-                                    radius: 8
-                                    color: "white"
-                                    Behavior on x {
-                                        NumberAnimation { duration: 120 }
-                                    }
-                                }
-                            }
-                            contentItem: Item {}
                         }
                     }
                 }

@@ -2,12 +2,18 @@
 #include "accountviewmodel.h"
 
 #include "serviceaddress.h"
+#include "telemetryclient.h"
 #include "telemetryservice.h"
 #include "workspace.h"
 
 #include <QRegularExpression>
 
-AccountViewModel::AccountViewModel(QObject *parent) : QObject(parent) {}
+AccountViewModel::AccountViewModel(QObject *parent) : QObject(parent)
+{
+    // The same choice is offered in the onboarding: whichever screen changes it, both follow.
+    connect(TelemetryClient::shared(), &TelemetryClient::sharingAllowedChanged, this,
+            &AccountViewModel::shareUsageDataChanged);
+}
 
 void AccountViewModel::setSupabaseService(SupabaseService *service)
 {
@@ -56,10 +62,8 @@ bool AccountViewModel::shareUsageData() const
 
 void AccountViewModel::setShareUsageData(bool share)
 {
-    if (share == shareUsageData())
-        return;
+    // The client says when the choice changed.
     TelemetryService::setSharingAllowed(share);
-    emit shareUsageDataChanged();
 }
 
 void AccountViewModel::signOut()

@@ -6,12 +6,18 @@
 #include "windowplacement.h"
 
 #include <QGuiApplication>
+#include <QSettings>
 #include <QTimer>
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // A first run asks about usage data in the onboarding: until the person has gone past that
+    // choice, signals wait on this computer (and go nowhere if the answer is no).
+    if (!QSettings().value(QStringLiteral("hasCompletedOnboarding"), false).toBool())
+        TelemetryService::waitForConsent();
+
     // Queued first, so the client is configured before any other signal can be sent: every
     // activation arrives through the event loop after this.
     QMetaObject::invokeMethod(
@@ -25,7 +31,7 @@ void AppDelegate::applicationDidFinishLaunching()
     AppMover::offerMoveIfNeeded();
 
     QMetaObject::invokeMethod(
-        this, [this] { WindowPlacement::positionMainWindow(m_window); }, Qt::QueuedConnection);
+        this, [this] { WindowPlacement::placeMainWindow(m_window); }, Qt::QueuedConnection);
 
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,

@@ -241,6 +241,7 @@ void TelemetryClient::setSharingAllowed(bool allowed)
     if (allowed == m_sharing)
         return;
     m_sharing = allowed;
+    emit sharingAllowedChanged();
     if (allowed) {
         if (isConfigured())
             m_flushTimer.start(m_timing.flushInterval);
@@ -255,6 +256,20 @@ void TelemetryClient::setSharingAllowed(bool allowed)
     if (m_reply)
         m_reply->abort();
     QFile::remove(m_cacheFile);
+}
+
+void TelemetryClient::holdUploads()
+{
+    m_holding = true;
+}
+
+void TelemetryClient::releaseUploads()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    if (!m_queue.isEmpty())
+        requestImmediateUpload();
 }
 
 std::expected<void, Error> TelemetryClient::configure(const QString &appID, const QString &endpoint)
@@ -326,7 +341,7 @@ void TelemetryClient::requestImmediateUpload()
 
 void TelemetryClient::uploadIfPossible()
 {
-    if (!m_sharing || !isConfigured() || !m_inFlight.isEmpty() || m_queue.isEmpty() ||
+    if (!m_sharing || m_holding || !isConfigured() || !m_inFlight.isEmpty() || m_queue.isEmpty() ||
         m_retryTimer.isActive())
         return;
     uploadBatch();

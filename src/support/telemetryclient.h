@@ -66,6 +66,13 @@ public:
     // and the queue, in memory and on disk, is thrown away. On again: new signals flow again.
     void setSharingAllowed(bool allowed);
 
+    // Until the person has seen the choice (on a first run), signals are queued and kept at quit
+    // as ever, but nothing is uploaded: turning sharing off then drops them unsent.
+    void holdUploads();
+    // The person went on with the choice in view: what waited goes out now, if sharing is on.
+    void releaseUploads();
+    bool isHoldingUploads() const { return m_holding; }
+
     // Queues one signal; the oldest go when the queue is full. Nothing while sharing is off.
     void send(const QString &type, const Parameters &parameters);
     // Uploads soon instead of at the next tick (still after a back-off wait).
@@ -86,6 +93,7 @@ public:
 
 signals:
     void uploadFinished(TelemetryClient::Delivery delivery, int httpStatus);
+    void sharingAllowedChanged();
 
 private:
     void uploadIfPossible();
@@ -111,4 +119,5 @@ private:
     int m_generation = 0;
     bool m_uploadQueued = false;
     bool m_sharing = true;
+    bool m_holding = false;
 };

@@ -61,6 +61,23 @@ void TelemetryService::setSharingAllowed(bool allowed)
     TelemetryClient::shared()->setSharingAllowed(allowed);
 }
 
+void TelemetryService::waitForConsent()
+{
+    TelemetryClient::shared()->holdUploads();
+    log(QStringLiteral("📊 Telemetry waits for the usage-data choice"));
+}
+
+void TelemetryService::consentGiven()
+{
+    TelemetryClient *client = TelemetryClient::shared();
+    if (!client->isHoldingUploads())
+        return;
+    client->releaseUploads();
+    log(client->isSharingAllowed()
+            ? QStringLiteral("📊 Telemetry may send: usage data is shared")
+            : QStringLiteral("📊 Telemetry stays off: usage data is not shared"));
+}
+
 void TelemetryService::send(const QString &name, const Parameters &parameters)
 {
     TelemetryClient *client = TelemetryClient::shared();

@@ -22,6 +22,12 @@ public:
     // Stores the choice; off stops and forgets everything not yet sent.
     static void setSharingAllowed(bool allowed);
 
+    // A first run: signals are sent (and logged) as ever but stay on this computer until the
+    // person has gone past the usage-data choice; turned off before that, they never leave.
+    static void waitForConsent();
+    // The person went on with the choice in view: what waited leaves now, if sharing is on.
+    static void consentGiven();
+
     // Queues the signal, logs it, and asks for an upload at once. Never blocks, never fails.
     // Nothing at all while sharing is off.
     static void send(const QString &name, const Parameters &parameters = {});

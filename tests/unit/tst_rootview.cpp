@@ -1,18 +1,25 @@
 // The root view's state and the shell around it: gate, tab signals, version label, lifecycle
-// signals and the menu command.
+// signals and the consent they wait for on a first run, the remembered window, and the menu
+// command.
 #include "appdelegate.h"
 #include "contentviewmodel.h"
 #include "devserver.h"
 #include "memorysessionstore.h"
+#include "onboardingviewmodel.h"
+#include "telemetryclient.h"
+#include "telemetryroutes.h"
 #include "testsupport.h"
 #include "updaterservice.h"
+#include "windowplacement.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(QuenvalePlugin)
@@ -53,12 +60,17 @@ private slots:
     void versionLabel_data();
     void versionLabel();
     void launchComesBeforeActivations();
+    void firstRunSendsNothingBeforeTheChoice_data();
+    void firstRunSendsNothingBeforeTheChoice();
+    void windowFrameIsRemembered_data();
+    void windowFrameIsRemembered();
     void menuCommandFollowsTheUpdater_data();
     void menuCommandFollowsTheUpdater();
 
 private:
     ContentViewModel *makeModel();
     QStringList telemetryLines() const;
+    QStringList receivedTypes() const;
 
     std::unique_ptr<SandboxHome> m_home;
     std::unique_ptr<DevServer> m_server;
@@ -79,6 +91,11 @@ void tst_rootview::init()
     m_server = startDevServer();
     QVERIFY(m_server);
     sendAnalyticsTo(*m_server);
+    // The shared client starts each case as a new installation's would: sharing on, nothing
+    // queued from an earlier case, nothing held.
+    TelemetryService::setSharingAllowed(false);
+    TelemetryService::setSharingAllowed(true);
+    TelemetryClient::shared()->releaseUploads();
     m_log = std::make_unique<CapturedLog>();
 }
 
@@ -102,6 +119,15 @@ QStringList tst_rootview::telemetryLines() const
     QStringList lines = m_log->lines();
     lines.removeIf([](const QString &line) { return !line.startsWith("📊 Telemetry: "); });
     return lines;
+}
+
+QStringList tst_rootview::receivedTypes() const
+{
+    QStringList types;
+    for (const TelemetryRoutes::ReceivedSignal &received :
+         m_server->routes<TelemetryRoutes>()->receivedSignals())
+        types << received.signal.value("type").toString();
+    return types;
 }
 
 void tst_rootview::gateFollowsTheServices_data()
@@ -188,6 +214,120 @@ void tst_rootview::launchComesBeforeActivations()
     QTRY_COMPARE(telemetryLines(), expected);
     QVERIFY(m_log->lines().indexOf("✅ TelemetryDeck configured (plain HTTP to this computer)") <
             m_log->lines().indexOf("📊 Telemetry: app.launched "));
+}
+
+void tst_rootview::firstRunSendsNothingBeforeTheChoice_data()
+{
+    QTest::addColumn<bool>("onboarded");
+    QTest::addColumn<bool>("share");
+    QTest::addColumn<QStringList>("afterTheChoice"); // what the stand-in has at the end
+
+    QTest::newRow("first run, shared: what waited arrives, then the rest")
+        << false << true << QStringList{"app.launched", "app.becameActive", "screen.viewed"};
+    QTest::newRow("first run, not shared: what waited is dropped, nothing arrives")
+        << false << false << QStringList{};
+    // Only the first run asks: a later start sends as ever.
+    QTest::newRow("later start") << true << true
+                                 << QStringList{"app.launched", "app.becameActive",
+                                                "screen.viewed"};
+}
+
+void tst_rootview::firstRunSendsNothingBeforeTheChoice()
+{
+    QFETCH(bool, onboarded);
+    QFETCH(bool, share);
+    if (onboarded)
+        QSettings().setValue("hasCompletedOnboarding", true);
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    delegate.applicationStateChanged(Qt::ApplicationActive);
+    QTRY_COMPARE(telemetryLines(),
+                 QStringList({"📊 Telemetry: app.launched ", "📊 Telemetry: app.becameActive "}));
+    std::unique_ptr<ContentViewModel> model(makeModel());
+    if (onboarded) {
+        model->setSelectedTab(1);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            receivedTypes(), QStringList({"app.launched", "app.becameActive", "screen.viewed"}),
+            10000);
+        return;
+    }
+
+    // Through the onboarding to its last page, which shows the choice: nothing has left.
+    OnboardingViewModel onboarding;
+    onboarding.setContentModel(model.get());
+    onboarding.setMoleService(model->moleService());
+    while (onboarding.currentPage() < onboarding.totalPages() - 1)
+        onboarding.next();
+    QTRY_VERIFY_WITH_TIMEOUT(onboarding.previewResults().has_value(), 10000);
+    QVERIFY(onboarding.shareUsageData()); // on by default
+    // A client that was not waiting would have sent its queue long before now.
+    QTest::qWait(300);
+    QCOMPARE(receivedTypes(), QStringList());
+    QCOMPARE(TelemetryClient::shared()->queuedSignals().size(), 2);
+
+    onboarding.setShareUsageData(share);
+    onboarding.completeOnboarding();
+    model->setSelectedTab(1);
+    // The tab's signal is handed over from the event loop.
+    QCoreApplication::processEvents();
+    QCOMPARE(telemetryLines().size(), share ? 3 : 2);
+    if (!share) {
+        // Dropped, not delayed: turned on again, only what comes next leaves.
+        QVERIFY(TelemetryClient::shared()->queuedSignals().isEmpty());
+        TelemetryService::setSharingAllowed(true);
+        TelemetryService::send("probe.afterwards");
+        QTRY_VERIFY_WITH_TIMEOUT(receivedTypes().contains("probe.afterwards"), 10000);
+        QCOMPARE(receivedTypes(), QStringList{"probe.afterwards"});
+        return;
+    }
+    QFETCH(QStringList, afterTheChoice);
+    QTRY_COMPARE_WITH_TIMEOUT(receivedTypes(), afterTheChoice, 10000);
+}
+
+void tst_rootview::windowFrameIsRemembered_data()
+{
+    QTest::addColumn<QRect>("saved"); // empty: a first run
+    QTest::addColumn<QRect>("placed");
+
+    // The offscreen platform's one screen is 800 x 800, all of it visible.
+    QTest::newRow("first run: 700 wide, centred, 50 clear above and below")
+        << QRect() << QRect(50, 50, 700, 700);
+    QTest::newRow("as it was left") << QRect(20, 30, 660, 480) << QRect(20, 30, 660, 480);
+    QTest::newRow("left on a screen that is gone: pulled onto this one")
+        << QRect(2500, 100, 700, 500) << QRect(100, 100, 700, 500);
+    QTest::newRow("larger than the screen: shrunk to it")
+        << QRect(-10, -10, 1400, 900) << QRect(0, 0, 800, 800);
+}
+
+void tst_rootview::windowFrameIsRemembered()
+{
+    QFETCH(QRect, saved);
+    QWindow window;
+    if (!saved.isEmpty()) {
+        QSettings().setValue(WindowPlacement::frameKey, saved);
+        QSettings().setValue(WindowPlacement::contentKey, saved);
+    }
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (window.screen()->availableGeometry() != QRect(0, 0, 800, 800))
+        QSKIP("the table is for the offscreen platform's screen");
+
+    WindowPlacement::placeMainWindow(&window);
+    QFETCH(QRect, placed);
+    QTRY_COMPARE(window.frameGeometry(), placed);
+
+    // A move is kept once the window rests; a resize just before closing is kept as it closes.
+    window.setFramePosition(QPoint(40, 60));
+    QTRY_COMPARE_WITH_TIMEOUT(QSettings().value(WindowPlacement::frameKey).toRect().topLeft(),
+                              QPoint(40, 60), 5000);
+    window.resize(650, 450);
+    window.close();
+    const QRect frame = QSettings().value(WindowPlacement::frameKey).toRect();
+    const QRect content = QSettings().value(WindowPlacement::contentKey).toRect();
+    QCOMPARE(frame.topLeft(), QPoint(40, 60));
+    QCOMPARE(content.size(), QSize(650, 450));
+    QVERIFY(frame.contains(content));
 }
 
 void tst_rootview::menuCommandFollowsTheUpdater_data()
