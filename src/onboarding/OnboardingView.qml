@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Quenvale
 
 Item {
@@ -31,7 +32,29 @@ Item {
         }
     }
 
-    Component.onCompleted: viewModel.startPreviewIfNeeded()
+    // The keyboard's place on the page on show: Next on the story pages; on the last page its own
+    // choice (Back while the scan runs, then "Get Started").
+    function focusMainControl() {
+        if (root.viewModel.showsNavigation)
+            KeyActions.focusMainControl(nextButton)
+        else if (pages.currentItem && pages.currentItem.focusMainControl)
+            pages.currentItem.focusMainControl()
+    }
+    // After a page change the focus stays on a control that is still on show (Back, pressed on a
+    // middle page); one that went away with its row, or is leaving with its page, hands it to the
+    // main control.
+    function keepFocusInView() {
+        const focused = root.Window.activeFocusItem
+        const leaving = KeyActions.showsInside(focused, pages)
+                        && !KeyActions.showsInside(focused, pages.currentItem)
+        if (leaving || !KeyActions.showsInside(focused, root))
+            focusMainControl()
+    }
+
+    Component.onCompleted: {
+        viewModel.startPreviewIfNeeded()
+        Qt.callLater(focusMainControl)
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -99,6 +122,7 @@ Item {
                 target: root.viewModel
                 function onCurrentPageChanged() {
                     pages.replace(root.pageComponent(root.viewModel.currentPage))
+                    Qt.callLater(root.keepFocusInView)
                 }
             }
         }
@@ -134,6 +158,7 @@ Item {
                 onClicked: root.viewModel.back()
             }
             OnboardingButton {
+                id: nextButton
                 objectName: "nextButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -148,7 +173,11 @@ Item {
 
     Component {
         id: problemPage1
-        ProblemPage1 {}
+        ProblemPage1 {
+            measuring: root.viewModel.isAnalyzing
+            measuredSize: root.viewModel.measuredSize
+            measuredFiles: root.viewModel.measuredFiles
+        }
     }
     Component {
         id: problemPage2
@@ -168,6 +197,7 @@ Item {
             moleService: root.moleService
             isAnalyzing: root.viewModel.isAnalyzing
             previewResults: root.viewModel.previewResults
+            usageModel: root.viewModel
             onContinueRequested: root.viewModel.completeOnboarding()
             onBackRequested: root.viewModel.back()
         }

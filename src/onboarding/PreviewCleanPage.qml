@@ -1,10 +1,11 @@
 // The last onboarding page: a spinner while the preview scan runs, then what it found, the legal
-// notice, and Back and "Get Started".
+// notice with the usage-data choice, and Back and "Get Started".
 import QtQuick
 // The application draws its controls in the Basic style; say so here, so a spinner and a scroll
 // bar look the same wherever this page is shown.
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Window
 import Quenvale
 
 Item {
@@ -15,12 +16,30 @@ Item {
     property bool isAnalyzing: false
     // The scan's CleanResult ({spaceSaved, itemsCleaned, output}); undefined until one succeeds.
     property var previewResults
+    // Holds the usage-data choice (shareUsageData), shown under the legal notice: nothing has left
+    // this computer yet, and going on with "Get Started" is the answer.
+    property var usageModel: null
 
     // "Get Started" (completes the onboarding) and "Back" (one page back).
     signal continueRequested()
     signal backRequested()
 
     readonly property bool hasResults: previewResults !== undefined && previewResults !== null
+
+    // The keyboard's place on this page: "Get Started" once there is a result, Back before.
+    function focusMainControl() {
+        KeyActions.focusMainControl(root.hasResults ? getStartedButton : backButton)
+    }
+    // The result arrived: the focus moves on to "Get Started" unless the person took it
+    // elsewhere on the page meanwhile.
+    onHasResultsChanged: {
+        if (hasResults)
+            Qt.callLater(() => {
+                const focused = root.Window.activeFocusItem
+                if (focused === backButton || !KeyActions.showsInside(focused, root))
+                    root.focusMainControl()
+            })
+    }
 
     function showResult() {
         if (resultLoader.item)
@@ -130,6 +149,15 @@ Item {
             Layout.topMargin: 20
         }
 
+        UsageDataSwitch {
+            objectName: "onboardingUsageSwitch"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 10
+            model: root.usageModel
+            showsLabel: true
+            labelSize: 11
+        }
+
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 40
@@ -139,6 +167,7 @@ Item {
             spacing: 16
 
             OnboardingButton {
+                id: backButton
                 objectName: "previewBackButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -149,6 +178,7 @@ Item {
                 onClicked: root.backRequested()
             }
             OnboardingButton {
+                id: getStartedButton
                 objectName: "getStartedButton"
                 visible: root.hasResults
                 Layout.fillWidth: true

@@ -1,10 +1,18 @@
-// Onboarding page 1: the hidden junk, with the two headline figures.
+// Onboarding page 1: the hidden junk, with the two headline figures measured on this computer.
 import QtQuick
 import QtQuick.Layouts
 import Quenvale
 
 OnboardingPageFrame {
     id: root
+
+    // The scan the onboarding starts as it opens: running, and what it measured ("334.7 MB",
+    // "7,797 files"; empty until it has). The figures say nothing they have not measured: while
+    // the scan runs they say so, and when it failed the card stays away.
+    property bool measuring: false
+    property string measuredSize
+    property string measuredFiles
+    readonly property bool measured: measuredSize !== ""
 
     spacing: 24
     topSpace: 20
@@ -34,6 +42,7 @@ OnboardingPageFrame {
 
         OnboardingBox {
             objectName: "figuresCard"
+            visible: root.measuring || root.measured
             Layout.alignment: Qt.AlignHCenter
             cornerRadius: 16
             fillColor: Theme.isDark ? Qt.rgba(0.15, 0.15, 0.15, 1) : "white"
@@ -48,8 +57,12 @@ OnboardingPageFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        objectName: "measuredSizeText"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: "25.6-161.9 GB"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        Accessible.description: "Hidden Junk"
+                        text: root.measured ? root.measuredSize : qsTr("Measuring…")
                         font.pixelSize: 20
                         font.bold: true
                         color: Theme.orange
@@ -71,8 +84,12 @@ OnboardingPageFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        objectName: "measuredFilesText"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: "12,847+"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        Accessible.description: "Files Wasted"
+                        text: root.measured ? root.measuredFiles : qsTr("Measuring…")
                         font.pixelSize: 20
                         font.bold: true
                         color: Theme.red

@@ -1,15 +1,24 @@
-// Page moves, the preview scan with its three guards, and completion with its persisted key.
+// Page moves, the preview scan with its guards and the figures it gives the first page, the
+// usage-data choice, and completion with its persisted key.
 #include "onboardingviewmodel.h"
 
+#include "bytecountformatter.h"
 #include "contentviewmodel.h"
 #include "diagnostics.h"
 #include "moleservice.h"
+#include "telemetryclient.h"
+#include "telemetryservice.h"
 
+#include <QLocale>
 #include <QSettings>
 
 using Diagnostics::log;
 
-OnboardingViewModel::OnboardingViewModel(QObject *parent) : QObject(parent) {}
+OnboardingViewModel::OnboardingViewModel(QObject *parent) : QObject(parent)
+{
+    connect(TelemetryClient::shared(), &TelemetryClient::sharingAllowedChanged, this,
+            &OnboardingViewModel::shareUsageDataChanged);
+}
 
 void OnboardingViewModel::setMoleService(MoleService *service)
 {
@@ -32,6 +41,34 @@ void OnboardingViewModel::setContentModel(ContentViewModel *model)
 QVariant OnboardingViewModel::previewResultsValue() const
 {
     return m_previewResults ? QVariant::fromValue(*m_previewResults) : QVariant();
+}
+
+QString OnboardingViewModel::measuredSize() const
+{
+    if (!m_previewResults)
+        return {};
+    return ByteCountFormatter::fileStyle(m_previewResults->plan.selectedBytes());
+}
+
+QString OnboardingViewModel::measuredFiles() const
+{
+    if (!m_previewResults)
+        return {};
+    const qint64 files = m_previewResults->plan.selectedFiles();
+    // The window's texts are English: grouped as English writes numbers, whatever the locale.
+    const QString number = QLocale(QLocale::English).toString(files);
+    return files == 1 ? tr("%1 file").arg(number) : tr("%1 files").arg(number);
+}
+
+bool OnboardingViewModel::shareUsageData() const
+{
+    return TelemetryService::isSharingAllowed();
+}
+
+void OnboardingViewModel::setShareUsageData(bool share)
+{
+    // The client says when the choice changed, here or on the account tab.
+    TelemetryService::setSharingAllowed(share);
 }
 
 void OnboardingViewModel::next()
@@ -57,11 +94,13 @@ void OnboardingViewModel::setCurrentPage(int page)
 
 void OnboardingViewModel::startPreviewIfNeeded()
 {
-    if (m_currentPage != pageCount - 1 || m_previewResults || m_isAnalyzing)
+    const bool firstShowing = !m_hasMeasured;
+    if ((m_currentPage != pageCount - 1 && !firstShowing) || m_previewResults || m_isAnalyzing)
         return;
     // Without a service there is nothing to run; the next change of page asks again.
     if (!m_moleService)
         return;
+    m_hasMeasured = true;
     setAnalyzing(true);
     runPreview(m_moleService);
 }
@@ -101,6 +140,7 @@ void OnboardingViewModel::completeOnboarding()
         model->setHasCompletedOnboarding(true);
     // The write's outcome is not checked: the flag in memory already lets this window go on.
     QSettings().setValue(QStringLiteral("hasCompletedOnboarding"), true);
+    TelemetryService::consentGiven();
     const bool completed = model && model->hasCompletedOnboarding();
     log(QStringLiteral("✅ Onboarding completed: ") +
         (completed ? QStringLiteral("true") : QStringLiteral("false")));

@@ -1,4 +1,6 @@
-// The onboarding's state: which of its five pages shows, and the live preview scan on the last.
+// The onboarding's state: which of its five pages shows, the live preview scan that the first page
+// measures with and the last page shows, and the usage-data choice offered beside the legal
+// notice.
 #pragma once
 
 #include "cleanresult.h"
@@ -27,6 +29,14 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY isAnalyzingChanged)
     // The CleanResult of the last successful scan, undefined until one succeeds.
     Q_PROPERTY(QVariant previewResults READ previewResultsValue NOTIFY previewResultsChanged)
+    // The first page's figures, from the scan: the size and the files of what a clean would take
+    // (the categories chosen, everything but the Trash until someone says otherwise), as
+    // "334.7 MB" and "7,797 files". Empty until a scan has succeeded.
+    Q_PROPERTY(QString measuredSize READ measuredSize NOTIFY previewResultsChanged)
+    Q_PROPERTY(QString measuredFiles READ measuredFiles NOTIFY previewResultsChanged)
+    // The "Share anonymous usage data" switch, the same choice as on the account tab.
+    Q_PROPERTY(bool shareUsageData READ shareUsageData WRITE setShareUsageData NOTIFY
+                   shareUsageDataChanged)
     // Every page but the last carries the legal notice and the Back and Next row.
     Q_PROPERTY(bool showsNavigation READ showsNavigation NOTIFY currentPageChanged)
     Q_PROPERTY(bool showsBack READ showsBack NOTIFY currentPageChanged)
@@ -46,15 +56,23 @@ public:
     bool isAnalyzing() const { return m_isAnalyzing; }
     const std::optional<CleanResult> &previewResults() const { return m_previewResults; }
     QVariant previewResultsValue() const;
+    QString measuredSize() const;
+    QString measuredFiles() const;
+    bool shareUsageData() const;
+    void setShareUsageData(bool share);
     bool showsNavigation() const { return m_currentPage < pageCount - 1; }
     bool showsBack() const { return showsNavigation() && m_currentPage >= 1; }
 
     // One page on, from the first four pages; one page back, from any page but the first.
     Q_INVOKABLE void next();
     Q_INVOKABLE void back();
-    // Starts the preview scan when the last page shows, no result is stored and none is running.
+    // Starts the preview scan when none is running and no result is stored, the first time the
+    // onboarding shows (the first page measures in the background) and whenever the last page
+    // shows (where a scan that failed is tried again).
     Q_INVOKABLE void startPreviewIfNeeded();
     // "Get Started": leaves the onboarding for good, in this window and at every later start.
+    // Going on with the usage-data choice in view is the person's answer to it: signals held
+    // since launch leave now, if they chose to share.
     Q_INVOKABLE void completeOnboarding();
 
 signals:
@@ -63,6 +81,7 @@ signals:
     void currentPageChanged();
     void isAnalyzingChanged();
     void previewResultsChanged();
+    void shareUsageDataChanged();
 
 private:
     void setCurrentPage(int page);
@@ -73,5 +92,7 @@ private:
     QPointer<ContentViewModel> m_contentModel;
     int m_currentPage = 0;
     bool m_isAnalyzing = false;
+    // Whether the first page's scan has been started: later pages but the last never start one.
+    bool m_hasMeasured = false;
     std::optional<CleanResult> m_previewResults;
 };

@@ -1,5 +1,5 @@
-// The onboarding's state: page rules, the preview scan on the last page, completion, and the
-// legal notice's links.
+// The onboarding's state: page rules, the preview scan that the first page measures with and the
+// last page shows, completion, and the legal notice's links.
 #include "contentviewmodel.h"
 #include "legallinks.h"
 #include "memorysessionstore.h"
@@ -7,6 +7,7 @@
 #include "testsupport.h"
 #include "workspace.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,7 +35,9 @@ private slots:
     void cleanup();
     void pageRules_data();
     void pageRules();
-    void lastPageStartsExactlyOneScan();
+    void oneScanFromTheFirstPageServesTheLastPage();
+    void firstPageShowsWhatTheRealPreviewMeasured_data();
+    void firstPageShowsWhatTheRealPreviewMeasured();
     void storedResultIsReused();
     void failedScanIsRetriedOnTheNextVisit();
     void scanOutlivingTheOnboardingIsHarmless();
@@ -47,6 +50,7 @@ private:
     void writeCleaner(const QByteArray &body);
     int runCount() const;
     void release();
+    ContentViewModel *makeContentModel(const PlatformProfile &profile);
     ContentViewModel *makeContentModel();
     OnboardingViewModel *makeOnboarding(ContentViewModel *content);
     static void walkTo(OnboardingViewModel &model, int page);
@@ -102,7 +106,12 @@ void tst_onboarding::release()
 
 ContentViewModel *tst_onboarding::makeContentModel()
 {
-    auto *mole = new MoleService(profileWithResources(m_resources->path()));
+    return makeContentModel(profileWithResources(m_resources->path()));
+}
+
+ContentViewModel *tst_onboarding::makeContentModel(const PlatformProfile &profile)
+{
+    auto *mole = new MoleService(profile);
     // Nobody is signed in and nothing is stored, so the account service never calls out.
     auto *account = new SupabaseService(BackendConfig{QUrl("http://127.0.0.1:9"), "key"},
                                         std::make_shared<MemorySessionStore>());
@@ -162,7 +171,7 @@ void tst_onboarding::pageRules()
     QTRY_VERIFY_WITH_TIMEOUT(!model->isAnalyzing(), 10000);
 }
 
-void tst_onboarding::lastPageStartsExactlyOneScan()
+void tst_onboarding::oneScanFromTheFirstPageServesTheLastPage()
 {
     writeCleaner("i=0\n"
                  "while [ ! -e '" +
@@ -171,9 +180,11 @@ void tst_onboarding::lastPageStartsExactlyOneScan()
     ContentViewModel *content = makeContentModel();
     std::unique_ptr<OnboardingViewModel> model(makeOnboarding(content));
 
-    walkTo(*model, 3);
-    QVERIFY(!model->isAnalyzing());
-    model->next();
+    // The first page measures in the background, while the person reads on.
+    QCOMPARE(model->currentPage(), 0);
+    QVERIFY(model->isAnalyzing());
+    QVERIFY(model->measuredSize().isEmpty());
+    walkTo(*model, 4);
     QVERIFY(model->isAnalyzing());
     QVERIFY(!model->previewResults());
     // Back and Next, over and over, while the scan runs.
@@ -189,8 +200,71 @@ void tst_onboarding::lastPageStartsExactlyOneScan()
     QCOMPARE(model->previewResults()->spaceSaved, QStringLiteral("1.8GB"));
     QCOMPARE(model->previewResults()->itemsCleaned, 2);
     QCOMPARE(model->previewResultsValue().value<CleanResult>(), *model->previewResults());
+    // A cleaner that writes no report measured nothing it could name.
+    QCOMPARE(model->measuredSize(), QStringLiteral("Zero KB"));
+    QCOMPARE(model->measuredFiles(), QStringLiteral("0 files"));
+    walkTo(*model, 0);
+    walkTo(*model, 4);
     QCOMPARE(runCount(), 1);
     QCOMPARE(m_log->lines().count("🔍 cleanDryRun() called"), 1);
+}
+
+void tst_onboarding::firstPageShowsWhatTheRealPreviewMeasured_data()
+{
+    // Files in the sandbox home, relative path and size; sizes in whole blocks, so what the disk
+    // holds for them is what the test wrote.
+    using Files = QList<std::pair<QString, qint64>>;
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("count");
+
+    QTest::newRow("caches counted, the Trash left out")
+        << Files{{".cache/fakeapp/blobs/a.bin", 3 << 20},
+                 {".cache/fakeapp/b.bin", 1 << 20},
+                 {".cache/thumbnails/large/t1.png", 512 << 10},
+                 {".local/share/Trash/files/old.txt", 8 << 20}}
+        << "4.7 MB"
+        << "3 files";
+    QTest::newRow("one file") << Files{{".cache/fakeapp/only.bin", 250 << 12}} << "1 MB"
+                              << "1 file";
+    Files many;
+    for (int i = 0; i < 1234; ++i)
+        many.append({QStringLiteral(".cache/fakeapp/parts/%1.bin").arg(i), 4096});
+    QTest::newRow("a count is grouped") << many << "5.1 MB"
+                                        << "1,234 files";
+    QTest::newRow("only the Trash")
+        << Files{{".local/share/Trash/files/old.txt", 8 << 20}} << "Zero KB"
+        << "0 files";
+}
+
+void tst_onboarding::firstPageShowsWhatTheRealPreviewMeasured()
+{
+    using Files = QList<std::pair<QString, qint64>>;
+    QFETCH(Files, files);
+    // The home holds this case's files and nothing else the cleaner takes.
+    for (const QString &folder : {".cache", ".local/share/Trash"})
+        QDir(m_home->path() + "/" + folder).removeRecursively();
+    for (const auto &[path, bytes] : files)
+        makeFile(m_home->path() + "/" + path, bytes);
+
+    // The application's own cleaner, run from the source tree as a program in the build does.
+    ContentViewModel *content =
+        makeContentModel(profileWithResources(QStringLiteral(QUENVALE_SOURCE_RESOURCES_DIR)));
+    std::unique_ptr<OnboardingViewModel> model(makeOnboarding(content));
+    // Until the preview is back the figures are not known, and the page says it measures.
+    QVERIFY(model->isAnalyzing());
+    QVERIFY(model->measuredSize().isEmpty());
+    QVERIFY(model->measuredFiles().isEmpty());
+    QSignalSpy figures(model.get(), &OnboardingViewModel::previewResultsChanged);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isAnalyzing(), 30000);
+    QVERIFY2(model->previewResults(), qPrintable(m_log->lines().join('\n')));
+    QCOMPARE(figures.size(), 1);
+    QTEST(model->measuredSize(), "size");
+    QTEST(model->measuredFiles(), "count");
+    // Looking removed nothing.
+    for (const auto &[path, bytes] : files)
+        QVERIFY2(QFile::exists(m_home->path() + "/" + path), qPrintable(path));
 }
 
 void tst_onboarding::storedResultIsReused()
@@ -220,19 +294,25 @@ void tst_onboarding::failedScanIsRetriedOnTheNextVisit()
     ContentViewModel *content = makeContentModel();
     std::unique_ptr<OnboardingViewModel> model(makeOnboarding(content));
 
-    walkTo(*model, 4);
+    // The first page's measurement fails: it has no figures to show.
     QTRY_VERIFY_WITH_TIMEOUT(!model->isAnalyzing(), 10000);
     QVERIFY(!model->previewResults());
     QVERIFY(!model->previewResultsValue().isValid());
+    QVERIFY(model->measuredSize().isEmpty());
     QVERIFY(m_log->lines().contains("Preview analysis failed: Command failed: disk on fire"));
     QCOMPARE(runCount(), 1);
 
-    // Staying put asks nothing; going back and coming again does.
+    // The story pages ask nothing; the last page tries again, once.
+    walkTo(*model, 3);
+    QVERIFY(!model->isAnalyzing());
+    walkTo(*model, 4);
+    QVERIFY(model->isAnalyzing());
     model->startPreviewIfNeeded();
     QTRY_VERIFY_WITH_TIMEOUT(!model->isAnalyzing(), 10000);
     QCOMPARE(runCount(), 2);
     QVERIFY(model->previewResults());
     QCOMPARE(model->previewResults()->spaceSaved, QStringLiteral("1.8GB"));
+    QCOMPARE(model->measuredSize(), QStringLiteral("Zero KB"));
 }
 
 void tst_onboarding::scanOutlivingTheOnboardingIsHarmless()
