@@ -26,7 +26,22 @@ Rectangle {
     Keys.onReturnPressed: event => event.accepted = KeyActions.pressFocused(Window.activeFocusItem)
     Keys.onEnterPressed: event => event.accepted = KeyActions.pressFocused(Window.activeFocusItem)
 
-    // The tools' shortcuts (Ctrl stands for the Command key on macOS).
+    // The keyboard's place is always in view: lists and scroll views follow it. How it moved
+    // last (Tab or a click) decides whether a screen that appears shows its ring.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            Qt.callLater(KeyActions.focusMoved, root.Window.activeFocusItem)
+        }
+    }
+
+    // What Ctrl+Q and Ctrl+W do; a test that must not end its own window puts its own here.
+    property var quit: () => Qt.quit()
+    property var closeWindow: () => root.Window.window.close()
+
+    // The tools' shortcuts (Ctrl stands for the Command key on macOS). Each key sequence is named
+    // once: a standard key already holds Ctrl+Q, Ctrl+W (and on some desktops Ctrl+R), and a
+    // sequence registered twice only ever reports itself as ambiguous, so it does nothing.
     readonly property bool showsTabs: root.model.screen === RootGate.Tabs && gate.item !== null
     // Ctrl+1 and on: one for each tab.
     Instantiator {
@@ -35,26 +50,30 @@ Rectangle {
             required property int index
             sequences: ["Ctrl+" + (index + 1)]
             enabled: root.showsTabs
-            onActivated: root.model.selectedTab = index
+            onActivated: gate.item.showTab(index)
         }
     }
     Shortcut {
-        sequences: [StandardKey.Find]
+        objectName: "findShortcut"
+        sequences: ["Ctrl+F"]
         enabled: root.showsTabs
         onActivated: gate.item.focusSearch()
     }
     Shortcut {
-        sequences: [StandardKey.Refresh, "Ctrl+R"]
+        objectName: "refreshShortcut"
+        sequences: ["Ctrl+R", "F5"]
         enabled: root.showsTabs
         onActivated: gate.item.refresh()
     }
     Shortcut {
-        sequences: [StandardKey.Quit, "Ctrl+Q"]
-        onActivated: Qt.quit()
+        objectName: "quitShortcut"
+        sequences: ["Ctrl+Q"]
+        onActivated: root.quit()
     }
     Shortcut {
-        sequences: [StandardKey.Close, "Ctrl+W"]
-        onActivated: root.Window.window.close()
+        objectName: "closeShortcut"
+        sequences: ["Ctrl+W"]
+        onActivated: root.closeWindow()
     }
 
     ColumnLayout {

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Quenvale
 
 Item {
@@ -32,7 +33,9 @@ Item {
         {
             symbol: "chart.pie",
             source: "SpaceView.qml",
-            properties: () => ({ objectName: "spaceView", contentModel: root.model })
+            properties: () => ({ objectName: "spaceView", contentModel: root.model }),
+            // The map decides where the keyboard starts.
+            placesOwnFocus: true
         },
         {
             symbol: "star",
@@ -65,6 +68,42 @@ Item {
         if (entry && entry.refresh)
             entry.refresh(root.view(tab))
     }
+
+    // Selects a tab as its shortcut does: the keyboard goes into the screen, wherever it was.
+    function showTab(tab) {
+        root.focusIntoView = true
+        root.model.selectedTab = tab
+        Qt.callLater(root.focusSelectedView)
+    }
+    property bool focusIntoView: false
+
+    // The selected tab's screen, once on show, hands the keyboard to its first control (the
+    // preview button, the app search, ...): the keyboard never sits on a screen gone from view.
+    // Not when it is in the screen already, nor while it walks the tab bar itself (unless a
+    // shortcut chose the tab).
+    function focusSelectedView() {
+        const intoView = root.focusIntoView
+        root.focusIntoView = false
+        const tab = root.model.selectedTab
+        const entry = root.tabs[tab]
+        if (!entry || entry.placesOwnFocus)
+            return
+        const focused = root.Window.activeFocusItem
+        const view = root.view(tab)
+        if (!view || !view.visible || KeyActions.showsInside(focused, view)
+                || (!intoView && KeyActions.showsInside(focused, bar)))
+            return
+        const first = view.nextItemInFocusChain(true)
+        if (KeyActions.showsInside(first, view))
+            KeyActions.focusMainControl(first)
+    }
+    Connections {
+        target: root.model
+        function onSelectedTabChanged() {
+            Qt.callLater(root.focusSelectedView)
+        }
+    }
+    Component.onCompleted: Qt.callLater(root.focusSelectedView)
 
     ColumnLayout {
         anchors.fill: parent

@@ -60,8 +60,19 @@ Item {
                                                              : ScrollBar.AlwaysOff
         }
 
+        // Tab walks the rows in the order they were made, not in the order they are shown: rows
+        // are made as they scroll in, handed back and reused, and an opened category makes its
+        // items after every row below it. So the made rows are put back in the order of their
+        // index whenever one is made, reused or moved.
+        function arrangeRows() {
+            ReadingOrder.arrange(planList.contentItem)
+        }
+
         delegate: CleanPlanRow {
             id: row
+            Component.onCompleted: Qt.callLater(planList.arrangeRows)
+            ListView.onReused: Qt.callLater(planList.arrangeRows)
+            onIndexChanged: Qt.callLater(planList.arrangeRows)
             width: planList.width - 12
             tint: root.tint
             choosable: root.choosable

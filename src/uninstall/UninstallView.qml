@@ -105,8 +105,18 @@ Item {
                 // and Space marks or unmarks the one the ring is on.
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
-                // Coming in, the ring starts on the first row (a new list has no current one).
-                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                // Coming in, the ring starts on the first row when no row of the list as it is
+                // now is current (a new list has none; a search that narrowed it may have left the
+                // current index past its end), and the list shows the row the ring is on.
+                function showCurrentRow() {
+                    if (count === 0)
+                        return
+                    if (currentIndex < 0 || currentIndex >= count)
+                        currentIndex = 0
+                    positionViewAtIndex(currentIndex, ListView.Contain)
+                }
+                onActiveFocusChanged: if (activeFocus) showCurrentRow()
+                onCountChanged: if (activeFocus) showCurrentRow()
                 Keys.onSpacePressed: {
                     if (list.currentItem)
                         root.viewModel.toggleSelection(list.currentItem.model.appId)
