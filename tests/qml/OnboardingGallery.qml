@@ -14,6 +14,12 @@ Rectangle {
     height: 760
     color: Theme.windowBackground
 
+    // The whole window's content, header included, at the size a test gives it.
+    Component {
+        id: windowComponent
+        ContentView {}
+    }
+
     Component {
         id: onboardingComponent
         OnboardingView {
@@ -109,6 +115,54 @@ Rectangle {
             const scroller = findChild(view, "previewScroller")
             scroller.contentY = scroller.contentHeight - scroller.height
             shot(view, "preview-result-scrolled")
+        }
+
+        // The first page before and after its measurement, in the whole window, at the smallest
+        // size and at a large one. The scan finds 334.7 MB in 7,797 files, and a Trash that the
+        // figures leave out.
+        function test_firstPageMeasured_data() {
+            return [{ tag: "650x450", width: 650, height: 450 },
+                    { tag: "1440x900", width: 1440, height: 900 }]
+        }
+
+        function test_firstPageMeasured(data) {
+            Sandbox.writeCleanScript(
+                'dir="$HOME/gallery"; mkdir -p "$dir"\n' +
+                'while [ ! -e "$dir/release" ]; do sleep 0.05; done\n' +
+                'report=$3\n' +
+                "printf '%s\\0' V 1 C user-cache 'User caches' T user-cache \"$HOME/.cache\" " +
+                "I d 334700000 7797 fakeapp C trash Trash T trash \"$HOME/.local/share/Trash/files\" " +
+                "I f 2000000000 1 old.iso > \"$report\"\n" +
+                "echo 'DRY RUN COMPLETE'\n" +
+                "echo 'Space that would be freed: 2.3 GB'\n" +
+                "echo 'Files cleaned: 7798'")
+            const width = root.width, height = root.height
+            root.width = data.width
+            root.height = data.height
+            const model = Sandbox.makeContentViewModel()
+            const view = createTemporaryObject(windowComponent, root, {
+                model: model, width: data.width, height: data.height
+            })
+            tryCompare(model, "screen", RootGate.Onboarding, 10000)
+            const onboarding = findChild(view, "onboardingView")
+            tryVerify(() => onboarding && onboarding.viewModel.isAnalyzing, 10000)
+            // In a short window the figures are below the fold: the page is scrolled to them, as
+            // a person would.
+            const page = findChild(onboarding, "pages").currentItem
+            const card = findChild(page, "figuresCard")
+            tryVerify(() => card.height > 0)
+            page.contentY = Math.max(0, Math.min(card.mapToItem(page.contentItem, 0, 0).y - 60,
+                                                 page.contentHeight - page.height))
+            wait(800)
+            grabImage(view).save("onboarding-first-page-measuring-" + data.tag + "-"
+                                 + (Appearance.isDark ? "dark" : "light") + ".png")
+            Sandbox.makeFile("gallery/release", 0)
+            tryCompare(onboarding.viewModel, "measuredSize", "334.7 MB", 10000)
+            wait(600)
+            grabImage(view).save("onboarding-first-page-measured-" + data.tag + "-"
+                                 + (Appearance.isDark ? "dark" : "light") + ".png")
+            root.width = width
+            root.height = height
         }
 
         function test_previewPageAfterAFailedScan() {

@@ -1,5 +1,6 @@
-// The onboarding on screen: walking its five pages against a fixture cleaner, the last page's
-// three forms, the progress bar, short windows and the legal notice's links.
+// The onboarding on screen: walking its five pages against a fixture cleaner, the first page's
+// measured figures, the last page's three forms and its usage-data switch, the progress bar,
+// short windows and the legal notice's links.
 import QtQuick
 import QtTest
 import Quenvale
@@ -19,6 +20,12 @@ Item {
     Component {
         id: previewComponent
         PreviewCleanPage {
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: firstPageComponent
+        ProblemPage1 {
             anchors.fill: parent
         }
     }
@@ -134,6 +141,11 @@ Item {
             const model = view.contentModel
             const titles = ["Your Computer is Drowning", "You Can't See It", "This Is Killing",
                             "Here's How We"]
+            // The first page measures this computer as it shows, and says so until it knows.
+            const first = settledPage(view, 0)
+            compare(findChild(first, "measuredSizeText").text, "Measuring…")
+            compare(findChild(first, "measuredFilesText").text, "Measuring…")
+            tryVerify(() => Sandbox.exists("onboarding/run-1"), 10000)
             for (let page = 0; page < 4; ++page) {
                 compare(settledPage(view, page).titleLine1, titles[page])
                 verifyTitlesClear(settledPage(view, page), "page " + page)
@@ -141,11 +153,15 @@ Item {
                 compare(navigationButton(view, "backButton").visible, page >= 1, "page " + page)
                 verify(navigationButton(view, "nextButton").visible)
                 verify(findChild(view, "legalNotice").visible)
-                verify(!Sandbox.exists("onboarding/run-1"), "no scan before the last page")
                 press(view, "nextButton")
             }
 
             let last = settledPage(view, 4)
+            // Next went away with its row: the keyboard is on Back now, without a ring for a
+            // person who clicks.
+            const lastBack = findChild(last, "previewBackButton")
+            tryVerify(() => lastBack.activeFocus)
+            verify(!lastBack.visualFocus)
             verify(!findChild(view, "navigationRow").visible)
             verify(!findChild(view, "legalNotice").visible)
             tryCompare(last, "isAnalyzing", true)
@@ -153,13 +169,13 @@ Item {
             verify(findChild(last, "previewBackButton").visible)
             verify(!findChild(last, "getStartedButton").visible)
 
-            // Back and Next while the scan runs start no second one.
+            // The first page's scan is the one the last page waits for; Back and Next while it
+            // runs start no second one.
             mouseClick(findChild(last, "previewBackButton"))
             settledPage(view, 3)
             press(view, "nextButton")
             last = settledPage(view, 4)
             verify(last.isAnalyzing)
-            tryVerify(() => Sandbox.exists("onboarding/run-1"), 10000)
             verify(!Sandbox.exists("onboarding/run-2"))
 
             Sandbox.makeFile("onboarding/release", 0)
@@ -171,8 +187,21 @@ Item {
             const getStarted = findChild(last, "getStartedButton")
             verify(getStarted.visible)
             verify(!Sandbox.exists("onboarding/run-2"))
+            // Back on the first page, the figures are what was measured: this fixture writes no
+            // report, so none of it could be named.
+            view.viewModel.back()
+            view.viewModel.back()
+            view.viewModel.back()
+            view.viewModel.back()
+            const measured = settledPage(view, 0)
+            compare(findChild(measured, "measuredSizeText").text, "Zero KB")
+            compare(findChild(measured, "measuredFilesText").text, "0 files")
+            for (let page = 1; page <= 4; ++page)
+                view.viewModel.next()
+            last = settledPage(view, 4)
+            verify(!Sandbox.exists("onboarding/run-2"))
 
-            mouseClick(getStarted)
+            mouseClick(findChild(last, "getStartedButton"))
             compare(model.hasCompletedOnboarding, true)
             compare(Sandbox.setting("hasCompletedOnboarding"), true)
             compare(model.screen, RootGate.SignIn)
@@ -206,6 +235,69 @@ Item {
                 if (page < 3)
                     view.viewModel.next()
             }
+        }
+
+        // The first page's figures: "Measuring…" while the scan runs, what it measured once it
+        // is back, and no card at all when it failed (nothing invented in its place).
+        function test_firstPageFigures_data() {
+            return [
+                { tag: "measuring", measuring: true, size: "", files: "", card: true,
+                  shownSize: "Measuring…", shownFiles: "Measuring…" },
+                { tag: "measured", measuring: false, size: "334.7 MB", files: "7,797 files",
+                  card: true, shownSize: "334.7 MB", shownFiles: "7,797 files" },
+                { tag: "failed", measuring: false, size: "", files: "", card: false }
+            ]
+        }
+
+        function test_firstPageFigures(data) {
+            const page = createTemporaryObject(firstPageComponent, root, {
+                measuring: data.measuring,
+                measuredSize: data.size,
+                measuredFiles: data.files
+            })
+            const card = findChild(page, "figuresCard")
+            compare(card.visible, data.card)
+            if (!data.card)
+                return
+            compare(findChild(page, "measuredSizeText").text, data.shownSize)
+            compare(findChild(page, "measuredFilesText").text, data.shownFiles)
+            // The captions stay as they were.
+            verify(findText(card, "Hidden Junk"))
+            verify(findText(card, "Files Wasted"))
+            // The card sits in the middle of the page, whatever its figures' widths.
+            const middle = card.mapToItem(page, card.width / 2, 0).x
+            verify(Math.abs(middle - page.width / 2) < 2, middle + " of " + page.width)
+        }
+
+        // The last page offers the usage-data choice: on unless turned off before, and the
+        // choice is the one the account tab shows.
+        function test_lastPageOffersTheUsageChoice() {
+            Sandbox.setSetting("shareUsageData", true)
+            writeCleaner(false)
+            const view = makeView()
+            view.viewModel.next(); view.viewModel.next(); view.viewModel.next(); view.viewModel.next()
+            const last = settledPage(view, 4)
+            const share = findChild(last, "onboardingUsageSwitch")
+            verify(share.visible)
+            compare(share.checked, true)
+            compare(share.text, "Share anonymous usage data")
+            mouseClick(share)
+            compare(share.checked, false)
+            compare(view.viewModel.shareUsageData, false)
+            compare(Sandbox.setting("shareUsageData"), false)
+            mouseClick(share)
+            compare(Sandbox.setting("shareUsageData"), true)
+        }
+
+        function findText(item, text) {
+            if (item.visible && item.text === text)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findText(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
         }
 
         function test_lastPageForms() {
