@@ -30,13 +30,13 @@ Item {
     function focusMainControl() {
         KeyActions.focusMainControl(root.hasResults ? getStartedButton : backButton)
     }
-    // The result arrived: the focus moves on to "Get Started" unless the person took it
-    // elsewhere on the page meanwhile.
+    // The result arrived: the focus moves on from Back, where the page put it, to "Get Started";
+    // a control the person chose meanwhile keeps it.
     onHasResultsChanged: {
         if (hasResults)
             Qt.callLater(() => {
                 const focused = root.Window.activeFocusItem
-                if (focused === backButton || !KeyActions.showsInside(focused, root))
+                if (!focused || !focused.visible || focused === backButton)
                     root.focusMainControl()
             })
     }
