@@ -220,6 +220,11 @@ void tst_journey::firstStartShowsInitializingThenOnboarding()
 
     QVERIFY(waitFor(QAccessible::Button, "Next"));
     QVERIFY(!find(QAccessible::StaticText, "Initializing..."));
+    // The first page's figures are this home's, measured by the preview it starts: the caches
+    // a clean would take, not the Trash.
+    QVERIFY(waitFor(QAccessible::StaticText, "4.7 MB"));
+    QVERIFY(waitFor(QAccessible::StaticText, "3 files"));
+    QVERIFY(!find(QAccessible::StaticText, "Measuring…"));
     screenshot("onboarding");
     expectEveryControlNamed();
 }
@@ -242,8 +247,18 @@ void tst_journey::onboardingPreviewsAndGetsStarted()
     for (const QString &path : m_cacheFixture)
         QVERIFY2(QFile::exists(home(path)), qPrintable(path));
 
+    // The page shows the usage-data choice, on; nothing has left this computer yet.
+    QAccessibleInterface *share = waitFor(QAccessible::CheckBox, "Share anonymous usage data");
+    QVERIFY(share);
+    QVERIFY(share->state().checked);
+    TelemetryRoutes *analytics = m_server->routes<TelemetryRoutes>();
+    QCOMPARE(analytics->receivedSignals().size(), 0);
+
     QVERIFY(press(QAccessible::Button, "Get Started"));
     QVERIFY(waitFor(QAccessible::Button, "Send Code"));
+    // Gone on with sharing on: what waited since the launch arrives.
+    QTRY_VERIFY_WITH_TIMEOUT(!analytics->receivedSignals().isEmpty(), kSlow);
+    QCOMPARE(analytics->receivedSignals().first().signal.value("type").toString(), "app.launched");
     QVERIFY(!find(QAccessible::Button, "Next"));
     screenshot("sign-in");
     expectEveryControlNamed();

@@ -86,6 +86,8 @@ private slots:
     void uploadsAtMostOneHundredAtATime();
     void keepsAtMostTenThousand();
     void sharingOffSendsAndKeepsNothing();
+    void heldSignalsWaitForTheChoice_data();
+    void heldSignalsWaitForTheChoice();
     void filesAreTheOwnersAlone();
 
 private:
@@ -517,6 +519,64 @@ void tst_telemetry::sharingOffSendsAndKeepsNothing()
     account.setShareUsageData(true);
     QCOMPARE(changed.size(), 2);
     QVERIFY(TelemetryService::isSharingAllowed());
+}
+
+void tst_telemetry::heldSignalsWaitForTheChoice_data()
+{
+    QTest::addColumn<bool>("quitWhileWaiting"); // the first run ends before the choice
+    QTest::addColumn<bool>("share");            // the choice, once made
+    QTest::newRow("shared") << false << true;
+    QTest::newRow("turned off") << false << false;
+    QTest::newRow("quit while waiting, then shared") << true << true;
+    QTest::newRow("quit while waiting, then turned off") << true << false;
+}
+
+void tst_telemetry::heldSignalsWaitForTheChoice()
+{
+    QFETCH(bool, quitWhileWaiting);
+    QFETCH(bool, share);
+    const QString cacheFile = sandbox.filePath("held.json");
+    QFile::remove(cacheFile);
+    auto client = makeClient("held", ingestUrl(m_server->port()));
+    const QString firstSession = client->sessionID();
+    client->holdUploads();
+    client->send("app.launched", {});
+    client->send("app.becameActive", {});
+    client->requestImmediateUpload();
+    // Ticks and requests come and go; the signals stay here.
+    QTest::qWait(300);
+    QCOMPARE(routes()->receivedSignals().size(), 0);
+    QCOMPARE(client->queuedSignals().size(), 2);
+
+    if (quitWhileWaiting) {
+        // The next start is a first run still: it waits again, with what the last one kept.
+        client.reset();
+        QVERIFY(QFile::exists(cacheFile));
+        client = std::make_unique<TelemetryClient>(cacheFile);
+        client->holdUploads();
+        QVERIFY(client->configure(appID, ingestUrl(m_server->port())));
+        client->requestImmediateUpload();
+        QTest::qWait(300);
+        QCOMPARE(routes()->receivedSignals().size(), 0);
+        QCOMPARE(client->queuedSignals().size(), 2);
+    }
+
+    client->setSharingAllowed(share);
+    client->releaseUploads();
+    if (share) {
+        QTRY_COMPARE_WITH_TIMEOUT(typesOf(receivedFrom(firstSession)),
+                                  QStringList({"app.launched", "app.becameActive"}), 8000);
+        return;
+    }
+    // Dropped, not delayed: with sharing on again only what comes next leaves.
+    QVERIFY(client->queuedSignals().isEmpty());
+    QVERIFY(!QFile::exists(cacheFile));
+    client->setSharingAllowed(true);
+    client->send("probe.afterwards", {});
+    client->requestImmediateUpload();
+    QTRY_COMPARE_WITH_TIMEOUT(routes()->receivedSignals().size(), 1, 8000);
+    QCOMPARE(routes()->receivedSignals().first().signal.value("type").toString(),
+             "probe.afterwards");
 }
 
 void tst_telemetry::filesAreTheOwnersAlone()
