@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace WindowPlacement {
 
@@ -57,17 +58,35 @@ QMargins savedDecoration(const QRect &frame, const QRect &content)
             frame.right() - content.right(), frame.bottom() - content.bottom()};
 }
 
+void resizeWithin(QWindow *window, const QRect &frame, const QMargins &margins)
+{
+    window->resize(
+        std::max(frame.width() - margins.left() - margins.right(), window->minimumWidth()),
+        std::max(frame.height() - margins.top() - margins.bottom(), window->minimumHeight()));
+}
+
 // The frame includes the title bar and borders, while resize() sets the content's size. Before
 // the window manager has put its decoration around the window there are no margins to read yet;
 // those of the last run stand in for them, so a window does not grow by a title bar a launch.
+// Without either (a first run), the content is sized once more as soon as the decoration is
+// there: the window moves as the manager puts it on, and its margins can be read from then on.
 void applyFrame(QWindow *window, const QRect &frame, QMargins margins)
 {
     if (!window->frameMargins().isNull())
         margins = window->frameMargins();
-    window->resize(
-        std::max(frame.width() - margins.left() - margins.right(), window->minimumWidth()),
-        std::max(frame.height() - margins.top() - margins.bottom(), window->minimumHeight()));
+    resizeWithin(window, frame, margins);
     window->setFramePosition(frame.topLeft());
+    if (!margins.isNull())
+        return;
+    auto decorated = std::make_shared<QMetaObject::Connection>();
+    const auto again = [window, frame, decorated] {
+        if (window->frameMargins().isNull())
+            return;
+        QObject::disconnect(*decorated);
+        resizeWithin(window, frame, window->frameMargins());
+        window->setFramePosition(frame.topLeft());
+    };
+    *decorated = QObject::connect(window, &QWindow::yChanged, window, again);
 }
 
 void saveFrame(QWindow *window)
