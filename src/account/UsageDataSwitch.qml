@@ -13,7 +13,7 @@ Switch {
     property bool showsLabel: false
     property real labelSize: 12
 
-    text: "Share anonymous usage data"
+    text: qsTr("Share anonymous usage data")
     checked: root.model ? root.model.shareUsageData : true
     onToggled: if (root.model) root.model.shareUsageData = checked
     focusPolicy: Qt.StrongFocus

@@ -9,7 +9,6 @@
 #include "telemetryclient.h"
 #include "telemetryservice.h"
 
-#include <QLocale>
 #include <QSettings>
 
 using Diagnostics::log;
@@ -54,10 +53,7 @@ QString OnboardingViewModel::measuredFiles() const
 {
     if (!m_previewResults)
         return {};
-    const qint64 files = m_previewResults->plan.selectedFiles();
-    // The window's texts are English: grouped as English writes numbers, whatever the locale.
-    const QString number = QLocale(QLocale::English).toString(files);
-    return files == 1 ? tr("%1 file").arg(number) : tr("%1 files").arg(number);
+    return ByteCountFormatter::files(m_previewResults->plan.selectedFiles());
 }
 
 bool OnboardingViewModel::shareUsageData() const
