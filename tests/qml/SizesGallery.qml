@@ -103,7 +103,11 @@ Item {
             Sandbox.writeText(".local/share/Trash/info/old-report.pdf.trashinfo",
                               "[Trash Info]\nPath=/home/me/old-report.pdf\n"
                               + "DeletionDate=2026-12-01T10:00:00\n")
+            const window = root.Window.window
             for (const size of sizes) {
+                // The question is centred in the window, so the window takes the size as well.
+                window.width = size[0]
+                window.height = size[1]
                 Sandbox.clearSettings()
                 const view = makeWindow(size)
                 view.model.pinScreen(RootGate.Tabs)
@@ -127,6 +131,8 @@ Item {
                 view.destroy()
                 wait(100)
             }
+            window.width = root.width
+            window.height = root.height
         }
 
         function test_focusRing() {
