@@ -35,7 +35,8 @@ Item {
         }
     }
     function namedChild(item, name) {
-        for (const child of item.children) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
             if (child.objectName === name)
                 return child
             const found = root.namedChild(child, name)

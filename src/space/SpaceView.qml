@@ -91,12 +91,17 @@ Item {
                 Qt.callLater(root.ensureVisible, item)
         }
     }
-    // A scan that ends takes its Stop button away: the keyboard goes on to the map.
+    // A scan that ends brings the map (or takes the Stop button away): the keyboard goes on to
+    // it from wherever it was on this screen, or from nowhere in particular, never from another
+    // part of the window.
     Connections {
         target: root.viewModel
         function onScanEnded() {
             const item = root.Window.window ? root.Window.window.activeFocusItem : null
-            if (!item || !root.holds(item) || item === stopButton || !item.visible)
+            let above = false
+            for (let at = root.parent; at && item; at = at.parent)
+                above = above || at === item
+            if (!item || above || root.holds(item) || !item.visible)
                 Qt.callLater(root.focusMainControl)
         }
     }

@@ -142,6 +142,8 @@ Item {
 
         // A window of the given size on the Space tab, and its screen scanned at folder.
         function spaceWindow(size, folder) {
+            // Without a cleaner the window would only say it is missing.
+            Sandbox.writeCleanScript("exit 0")
             const window = createTemporaryObject(windowComponent, root, {
                 model: Sandbox.makeContentViewModel(), width: size[0], height: size[1]
             })
