@@ -36,6 +36,9 @@ ColumnLayout {
         Layout.fillHeight: root.scrolls
         Layout.preferredHeight: root.scrolls ? -1 : contentHeight
         interactive: root.scrolls
+        // As tall as its rows: every row is made at once, so the height is known in one go
+        // instead of growing as rows come into a view that grows with them.
+        cacheBuffer: root.scrolls ? 320 : 100000
         clip: true
         spacing: 2
         boundsBehavior: Flickable.StopAtBounds

@@ -28,7 +28,7 @@ Item {
                                      - bottomMargin
     readonly property real mapHeight: Math.max(root.height / 2,
                                                roomLeft - hoverLineHeight
-                                               - (wide ? 0 : listPeek + grid.rowSpacing))
+                                               - (wide ? 0 : listPeek + 8))
 
     implicitWidth: 800
     implicitHeight: 600
@@ -126,7 +126,9 @@ Item {
             policy: page.contentHeight > page.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
         }
 
-        ColumnLayout {
+        // A column, not a layout: the controls at the top get their width before the map's
+        // height is worked out from theirs, so a message that wraps is measured once.
+        Column {
             id: content
             x: root.sideMargin
             width: page.width - 2 * root.sideMargin
@@ -136,7 +138,7 @@ Item {
             // the way down to the shown folder.
             ColumnLayout {
                 id: topBlock
-                Layout.fillWidth: true
+                width: parent.width
                 spacing: 8
 
                 SpaceHeader {
@@ -351,17 +353,22 @@ Item {
 
             // The map and the list: side by side in a wide window; in a narrow one the list comes
             // under the map, as tall as its rows, and the screen scrolls.
-            GridLayout {
-                id: grid
-                Layout.fillWidth: true
+            // Placed by hand rather than by a layout: the list under the map grows with its rows
+            // as they are made, which a layout would take for a loop.
+            Item {
+                id: body
+                readonly property real listWidth: root.wide ? Math.min(360, root.width * 0.3)
+                                                            : width
+                readonly property real gap: root.wide ? 16 : 8
+                width: parent.width
+                height: root.wide ? mapColumn.height
+                                  : mapColumn.height + gap + largestList.implicitHeight
                 visible: root.viewModel.hasTree
-                columns: root.wide ? 2 : 1
-                columnSpacing: 16
-                rowSpacing: 8
 
                 ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
+                    id: mapColumn
+                    width: root.wide ? body.width - body.listWidth - body.gap : body.width
+                    height: root.mapHeight + root.hoverLineHeight
                     spacing: 0
 
                     SpaceTreemap {
@@ -414,10 +421,10 @@ Item {
                 SpaceLargestList {
                     id: largestList
                     objectName: "largestFiles"
-                    Layout.fillWidth: !root.wide
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: root.wide ? Math.min(360, root.width * 0.3) : -1
-                    Layout.preferredHeight: root.wide ? root.mapHeight + root.hoverLineHeight : -1
+                    x: root.wide ? body.width - width : 0
+                    y: root.wide ? 0 : mapColumn.height + body.gap
+                    width: body.listWidth
+                    height: root.wide ? mapColumn.height : implicitHeight
                     scrolls: root.wide
                     viewModel: root.viewModel
                     itemMenu: itemMenu
@@ -429,8 +436,8 @@ Item {
             // Before the first scan (or after one that failed): what to do.
             ColumnLayout {
                 objectName: "emptyState"
-                Layout.fillWidth: true
-                Layout.preferredHeight: Math.max(160, root.roomLeft)
+                width: parent.width
+                height: Math.max(160, root.roomLeft)
                 visible: !root.viewModel.hasTree
                 spacing: 12
                 // Filling the width too, so the column takes the whole row and centres its content.

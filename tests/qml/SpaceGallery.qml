@@ -1,6 +1,7 @@
 // Renders the Space tab in the whole window at its smallest (650 x 450) and a large size
 // (1440 x 900): before a scan, a scanned fixture home, a folder opened, the Trash question, a file
-// moved to the Trash, a cache folder marked for Clean and the keyboard down in the list, into PNG
+// moved to the Trash, a cache folder marked for Clean, the keyboard down in the list, and the Clean
+// tab that "Open Clean" leads to, on the Trash's category, into PNG
 // files for a person to look at. Not a tst_ file, so the test run leaves it alone;
 // scripts/screenshots runs it once per appearance, writing into the working directory.
 import QtQuick
@@ -59,7 +60,7 @@ Item {
                 Sandbox.removeAll(".local/share/Trash")
                 makeHome()
                 const window = createTemporaryObject(windowComponent, root, {
-                    model: Sandbox.makeContentViewModel(), width: size[0], height: size[1]
+                    model: Sandbox.makeRealContentViewModel(), width: size[0], height: size[1]
                 })
                 tryVerify(() => window.model.screen !== RootGate.Initializing, 10000)
                 window.model.pinScreen(RootGate.Tabs)
@@ -87,7 +88,8 @@ Item {
                     mouseClick(downloads)
                     tryVerify(() => findChild(view, "tile-installer.tar.gz") !== null, 5000)
                     shot(window, "folder-opened", size)
-                    mouseClick(findChild(view, "trashButton-installer.tar.gz"))
+                    // As the list's Trash button asks (the list may be below the fold).
+                    view.viewModel.requestTrash(findChild(view, "tile-installer.tar.gz").tileData.index)
                     tryCompare(findChild(view, "confirmation"), "opened", true)
                     shot(window, "trash-question", size)
                     findChild(view, "confirmation").confirm()
@@ -103,6 +105,22 @@ Item {
                 for (let i = 0; i < 4; ++i)
                     keyClick(Qt.Key_Down)
                 shot(window, "keyboard-in-list", size)
+
+                // The success line's "Open Clean": the Clean tab previews and shows the Trash.
+                findChild(view, "spacePage").contentY = 0
+                wait(100)
+                mouseClick(findChild(findChild(view, "successRow"), "noticeLink"))
+                tryCompare(window.model, "selectedTab", 0)
+                const clean = findChild(window, "cleanView")
+                tryVerify(() => clean.viewModel.hasResult && clean.viewModel.showDetails, 60000)
+                tryVerify(() => findChild(clean, "categoryCheckBox-trash") !== null, 10000)
+                const box = findChild(clean, "categoryCheckBox-trash")
+                const scroller = findChild(clean, "cleanScroller")
+                tryVerify(() => {
+                    const place = box.mapToItem(scroller, 0, 0)
+                    return place.y >= 0 && place.y + box.height <= scroller.height
+                }, 5000)
+                shot(window, "open-clean", size)
                 window.destroy()
                 wait(100)
             }
