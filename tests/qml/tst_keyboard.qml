@@ -105,7 +105,7 @@ Item {
                           "Applications", "Refresh", "Menu"] },
                 { tag: "space tab", tab: 2,
                   order: ["Menu", "Clean", "Uninstall", "Space", "Account", "Folder to scan",
-                          "Scan", "Menu"] },
+                          "Choose Folder…", "Scan", "Menu"] },
                 { tag: "account tab", tab: 3,
                   order: ["Menu", "Clean", "Uninstall", "Space", "Account", "support@quenvale.example",
                           "Rate us", "Share anonymous usage data", "Menu"] }
