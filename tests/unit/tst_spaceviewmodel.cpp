@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -693,11 +694,17 @@ void SpaceViewModelTest::folderDialogScansThePickedFolder()
     const QString videos = m_home->path() + "/Videos";
     QSignalSpy choosing(&model, &SpaceViewModel::isChoosingFolderChanged);
     QSignalSpy started(&model, &SpaceViewModel::isScanningChanged);
-    model.openFolderDialog();
+    // Over the window it came from, which waits for it.
+    QWindow window;
+    window.resize(400, 300);
+    window.show();
+    model.openFolderDialog(&window);
     QVERIFY(model.isChoosingFolder());
     QFileDialog *dialog = model.folderDialog();
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->windowHandle()->transientParent(), &window);
     QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
     QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(m_home->path()).canonicalPath());
     // A second press brings the same dialog forward.
@@ -719,7 +726,7 @@ void SpaceViewModelTest::folderDialogScansThePickedFolder()
         return;
     }
     QCOMPARE(model.rootPath(), videos);
-    QVERIFY(ended.wait(60'000));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60'000);
     QCOMPARE(model.currentPath(), QDir(videos).canonicalPath());
     QCOMPARE(valuesOf(model.tiles(), "name"), (QStringList{"movie.mkv", "clip.mp4"}));
 }
