@@ -183,7 +183,7 @@ Item {
                     SpaceButton {
                         objectName: "chooseButton"
                         enabled: !root.viewModel.isScanning && !root.viewModel.isChoosingFolder
-                        text: "Choose Folder…"
+                        text: qsTr("Choose Folder…")
                         symbol: "folder.fill"
                         onClicked: root.chooseFolder()
                     }
@@ -258,7 +258,7 @@ Item {
                     tint: Theme.green
                     text: root.viewModel.successMessage
                     detail: root.viewModel.successDetail
-                    linkText: root.viewModel.successCategory !== "" ? "Open Clean" : ""
+                    linkText: root.viewModel.successCategory !== "" ? qsTr("Open Clean") : ""
                     onLinkClicked: root.openClean(root.viewModel.successCategory)
                 }
 

@@ -435,13 +435,13 @@ void SpaceViewModel::openFolderDialog(QWindow *window)
         log(QStringLiteral("⚠️ No folder dialog without a widget application"));
         return;
     }
-    auto *dialog = new QFileDialog(nullptr, QStringLiteral("Choose a Folder to Scan"),
+    auto *dialog = new QFileDialog(nullptr, tr("Choose a Folder to Scan"),
                                    m_rootPath.isEmpty() ? m_profile.homeDir : m_rootPath);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Scan"));
+    dialog->setLabelText(QFileDialog::Accept, tr("Scan"));
     // Modal over the window it came from: a widget dialog over a Qt Quick window needs its
     // native window first to be told whose it is.
     dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
@@ -630,11 +630,11 @@ void SpaceViewModel::placeTrashed(const std::shared_ptr<SpaceTree> &tree, SpaceT
     const TrashPlacement placement =
         TrashPlacement::of(tree->nativePathOf(tree->root()),
                            tree->node(tree->root()).identity.device, destination, device);
-    const QString moved = QStringLiteral("Moved “%1” to the Trash").arg(name);
     if (placement.outcome == TrashPlacement::Outcome::Freed)
-        setSuccessMessage(moved + QStringLiteral(": %1 freed").arg(size));
+        setSuccessMessage(tr("Moved “%1” to the Trash: %2 freed").arg(name, size));
     else
-        setSuccessMessage(moved, QStringLiteral("Emptying the Trash frees its %1").arg(size),
+        setSuccessMessage(tr("Moved “%1” to the Trash").arg(name),
+                          tr("Emptying the Trash frees its %1").arg(size),
                           m_cleanTargets.categoryOf(QFile::decodeName(destination)));
 
     // The tree shown may be a newer scan's by now, which already knows where the entry is.
