@@ -176,7 +176,8 @@ Item {
                             radius: 6
                             color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.08) : "white"
                             border.width: 0.5
-                            border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(0, 0, 0, 0.2)
+                            border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.2)
+                                                       : Qt.rgba(0, 0, 0, 0.2)
                         }
                         FocusRing { target: folderField; controlRadius: 6; whileFocused: true }
                     }
@@ -224,7 +225,8 @@ Item {
                     Text {
                         objectName: "progressText"
                         Layout.fillWidth: true
-                        text: (root.viewModel.isScanning ? "Scanning… " : "") + root.viewModel.progressText
+                        text: (root.viewModel.isScanning ? "Scanning… " : "")
+                              + root.viewModel.progressText
                         elide: Text.ElideRight
                         font.pixelSize: Theme.captionSize + 1
                         color: Theme.secondaryText
@@ -249,7 +251,8 @@ Item {
                     tint: Theme.red
                     text: root.viewModel.errorMessage
                 }
-                // After a move to the Trash: what became of the room, and the way to empty that Trash.
+                // After a move to the Trash: what became of the room, and the way to empty that
+                // Trash.
                 SpaceNotice {
                     objectName: "successRow"
                     Layout.fillWidth: true
@@ -262,7 +265,8 @@ Item {
                     onLinkClicked: root.openClean(root.viewModel.successCategory)
                 }
 
-                // Where the map is: "Up", then each folder from the scanned one down, then its size.
+                // Where the map is: "Up", then each folder from the scanned one down, then its
+                // size.
                 RowLayout {
                     Layout.fillWidth: true
                     visible: root.viewModel.hasTree
@@ -308,8 +312,11 @@ Item {
                                         leftPadding: 6
                                         rightPadding: 6
                                         onClicked: root.viewModel.zoomTo(crumb.modelData.index)
-                                        onActiveFocusChanged: if (activeFocus) crumbs.contentX = Math.max(
-                                                                  0, Math.min(crumb.x, crumbs.contentWidth - crumbs.width))
+                                        onActiveFocusChanged: {
+                                            if (activeFocus)
+                                                crumbs.contentX = Math.max(0, Math.min(
+                                                    crumb.x, crumbs.contentWidth - crumbs.width))
+                                        }
                                     }
                                 }
                             }

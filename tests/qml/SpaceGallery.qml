@@ -89,7 +89,8 @@ Item {
                     tryVerify(() => findChild(view, "tile-installer.tar.gz") !== null, 5000)
                     shot(window, "folder-opened", size)
                     // As the list's Trash button asks (the list may be below the fold).
-                    view.viewModel.requestTrash(findChild(view, "tile-installer.tar.gz").tileData.index)
+                    const installer = findChild(view, "tile-installer.tar.gz")
+                    view.viewModel.requestTrash(installer.tileData.index)
                     tryCompare(findChild(view, "confirmation"), "opened", true)
                     shot(window, "trash-question", size)
                     findChild(view, "confirmation").confirm()

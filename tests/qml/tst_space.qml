@@ -131,8 +131,9 @@ Item {
             waitForItemPolished(banner.parent)
             waitForItemPolished(banner)
             tryVerify(() => button.width > 0 && button.height > 0)
-            const asked = createTemporaryObject(spyComponent, root,
-                                                { target: content, signalName: "cleanCategoryRequested" })
+            const asked = createTemporaryObject(spyComponent, root, {
+                target: content, signalName: "cleanCategoryRequested"
+            })
             mouseClick(button)
             compare(content.selectedTab, 0)
             // The category that empties the folder goes along.
