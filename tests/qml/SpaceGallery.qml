@@ -57,6 +57,9 @@ Item {
         function test_space() {
             Sandbox.writeCleanScript("exit 0")
             for (const size of sizes) {
+                // The window itself takes the size, so alerts centre in it as they would.
+                root.width = size[0]
+                root.height = size[1]
                 Sandbox.removeAll(".local/share/Trash")
                 makeHome()
                 const window = createTemporaryObject(windowComponent, root, {
