@@ -119,9 +119,11 @@ Rectangle {
         Loader {
             id: gate
             objectName: "gate"
-            // A comfortable reading width, centred in a large window.
+            // A comfortable reading width, centred in a large window; a screen that asks for
+            // it (a map) gets the whole width.
             Layout.fillWidth: true
-            Layout.maximumWidth: root.contentMaximumWidth
+            Layout.maximumWidth: item && item.fullWidth === true ? Number.POSITIVE_INFINITY
+                                                                 : root.contentMaximumWidth
             Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
             // The file and the properties of each screen; a screen's types are loaded the first

@@ -35,7 +35,9 @@ Item {
             source: "SpaceView.qml",
             properties: () => ({ objectName: "spaceView", contentModel: root.model }),
             // The map decides where the keyboard starts.
-            placesOwnFocus: true
+            placesOwnFocus: true,
+            // A map wants all the room the window has, not a reading column.
+            fullWidth: true
         },
         {
             symbol: "star",
@@ -43,6 +45,24 @@ Item {
             properties: () => ({ supabaseService: root.model.supabaseService })
         }
     ]
+
+    // Whether the selected tab's screen takes the window's whole width.
+    readonly property bool fullWidth: {
+        const entry = root.tabs[root.model.selectedTab]
+        return entry !== undefined && entry.fullWidth === true
+    }
+
+    // Another tool's "Open Clean": the Clean tab (already selected by the model) shows the
+    // category, built first if it has not been yet.
+    Connections {
+        target: root.model
+        function onCleanCategoryRequested(categoryId) {
+            const tab = root.tabs.findIndex(entry => entry.source === "CleanView.qml")
+            const view = root.view(tab)
+            if (view)
+                view.showCategory(categoryId)
+        }
+    }
 
     // The given tab's screen, built now if it has not been yet.
     function view(tab) {

@@ -68,6 +68,13 @@ QString ContentViewModel::versionLabel() const
     return version.isEmpty() ? QString() : QStringLiteral("v") + version;
 }
 
+void ContentViewModel::openClean(const QString &categoryId)
+{
+    setSelectedTab(int(screenNames().indexOf(QStringLiteral("Clean"))));
+    if (!categoryId.isEmpty())
+        emit cleanCategoryRequested(categoryId);
+}
+
 void ContentViewModel::pinScreen(RootGate::Screen screen)
 {
     m_pinnedScreen = screen;

@@ -39,6 +39,10 @@ public:
     // "v" and the application's version; empty when it has none.
     QString versionLabel() const;
 
+    // "Open Clean" from another tool: selects the Clean tab and asks it to show the category
+    // (a clean report's id, such as "trash"), checked.
+    Q_INVOKABLE void openClean(const QString &categoryId);
+
     // Screenshots and previews show a given screen whatever the services say.
     Q_INVOKABLE void pinScreen(RootGate::Screen screen);
 
@@ -51,6 +55,8 @@ signals:
     void selectedTabChanged();
     void hasCompletedOnboardingChanged();
     void screenChanged();
+    // The Clean tab is to show this category; its screen takes it from here.
+    void cleanCategoryRequested(const QString &categoryId);
 
 private:
     void updateScreen();

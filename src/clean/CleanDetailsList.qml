@@ -34,6 +34,16 @@ Item {
     // 0 closed, 1 open; animated between.
     property real progress: 0
 
+    // Puts a row of the plan at the top of the list's view and gives the item drawn for it
+    // (null for no row, or without a plan).
+    function showRow(row) {
+        if (!root.usesPlan || row < 0)
+            return null
+        planList.forceLayout()
+        planList.positionViewAtIndex(row, ListView.Beginning)
+        return planList.itemAtIndex(row)
+    }
+
     implicitHeight: (topGap + listHeight) * progress
     visible: progress > 0
     clip: true

@@ -18,6 +18,57 @@ Item {
     implicitWidth: 700
     implicitHeight: 600
 
+    // Another tool's "Open Clean": the category checked, open and in view.
+    function showCategory(categoryId) {
+        root.viewModel.showCategory(categoryId)
+    }
+
+    // The details row the view-model asked to show (-1: the details as a whole), until the
+    // cards have finished coming in and it can be scrolled to; -2 when none is waiting.
+    property int rowToShow: -2
+    Connections {
+        target: root.viewModel
+        function onCategoryShown(row) {
+            root.rowToShow = row
+            revealRow.tries = 0
+            revealRow.restart()
+        }
+    }
+    function namedChild(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                return child
+            const found = root.namedChild(child, name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    Timer {
+        id: revealRow
+        property int tries: 0
+        interval: 50
+        repeat: true
+        onTriggered: {
+            const details = root.namedChild(resultCard, "detailsList")
+            const settled = details !== null && details.progress === 1
+                            && root.namedChild(scroller.contentItem, "resultReveal").progress === 1
+            // The cards slide in for half a second or so; past a few seconds, as it is.
+            if (!settled && ++tries < 60)
+                return
+            stop()
+            const row = root.rowToShow
+            root.rowToShow = -2
+            if (!details)
+                return
+            const shown = details.showRow(row) || details
+            const place = shown.mapToItem(scroller.contentItem, 0, 0, shown.width, shown.height)
+            scroller.contentY = Math.max(0, Math.min(place.y - root.sectionSpacing,
+                                                     scroller.contentHeight - scroller.height))
+        }
+    }
+
     Flickable {
         id: scroller
         objectName: "cleanScroller"

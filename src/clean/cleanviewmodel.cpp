@@ -509,3 +509,60 @@ void CleanViewModel::setStatusMessage(const QString &message)
     emit statusMessageChanged();
     refreshStatusText();
 }
+
+void CleanViewModel::showCategory(const QString &categoryId)
+{
+    if (categoryId.isEmpty())
+        return;
+    log(QStringLiteral("🔎 Showing the category ") + categoryId);
+    disconnect(m_showAfterRun);
+    m_categoryToShow = categoryId;
+    setCategoryChecked(categoryId, true);
+    if (m_isLoading) {
+        // The run under way ends first; a preview then shows the category, anything else is
+        // followed by a preview of its own.
+        m_showAfterRun = connect(this, &CleanViewModel::isLoadingChanged, this, [this] {
+            if (m_isLoading)
+                return;
+            disconnect(m_showAfterRun);
+            // A stopped or failed run: the person has seen why; nothing starts on its own.
+            if (!m_cleanResult || m_cleanResult->cancelled)
+                return;
+            showCategory(m_categoryToShow);
+        });
+        return;
+    }
+    if (!m_moleService)
+        return;
+    if (m_cleanResult && m_isDryRun && !m_cleanResult->cancelled) {
+        revealCategory();
+        return;
+    }
+    setLoading(true);
+    previewThenReveal();
+}
+
+QCoro::Task<> CleanViewModel::previewThenReveal()
+{
+    QPointer<CleanViewModel> self(this);
+    co_await performDryRun();
+    if (self && m_cleanResult && m_isDryRun && !m_cleanResult->cancelled)
+        revealCategory();
+}
+
+void CleanViewModel::revealCategory()
+{
+    int row = -1;
+    for (int i = 0; i < m_details->rowCount(); ++i) {
+        const QModelIndex index = m_details->index(i);
+        if (index.data(CleanPlanModel::IsCategoryRole).toBool() &&
+            index.data(CleanPlanModel::CategoryIdRole).toString() == m_categoryToShow) {
+            row = i;
+            break;
+        }
+    }
+    if (row >= 0 && !m_details->index(row).data(CleanPlanModel::ExpandedRole).toBool())
+        m_details->toggleExpanded(row);
+    setShowDetails(true);
+    emit categoryShown(row);
+}

@@ -191,4 +191,20 @@ private:
     CleanPlan::Figures m_figures;
     // What the last confirmation named, to hold the clean's result against.
     std::optional<CleanPlan::Figures> m_asked;
+
+    // Another tool's "Open Clean": the category checked (and remembered, as its check box does),
+    // its row open in the details and brought into view; without a preview to show it in, one
+    // runs first, and a run under way is waited for.
+public:
+    Q_INVOKABLE void showCategory(const QString &categoryId);
+signals:
+    // The view scrolls the details to this row of details() (-1: the preview has nothing of the
+    // category, the details are shown all the same).
+    void categoryShown(int row);
+
+private:
+    void revealCategory();
+    QCoro::Task<> previewThenReveal();
+    QString m_categoryToShow;
+    QMetaObject::Connection m_showAfterRun;
 };

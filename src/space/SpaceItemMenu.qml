@@ -13,17 +13,20 @@ Menu {
     property bool zoomable: false
     property bool trashable: false
     property bool cleanable: false
+    // The Clean category that empties the entry.
+    property string category
     // Where the keyboard goes back to when the menu closes.
     property Item returnFocusTo: null
-    signal openCleanRequested()
+    signal openCleanRequested(string categoryId)
 
-    // Opens for entry {index, zoomable, trashable, cleanable} at the pointer, or under item when
-    // the keyboard asked.
+    // Opens for entry {index, zoomable, trashable, cleanable, category} at the pointer, or under
+    // item when the keyboard asked.
     function showFor(data, item, fromKeyboard) {
         entry = data.index
         zoomable = data.zoomable === true
         trashable = data.trashable !== false
         cleanable = data.cleanable === true
+        category = data.category || ""
         returnFocusTo = item
         if (fromKeyboard)
             popup(item, 0, Math.min(item.height, 24))
@@ -72,6 +75,6 @@ Menu {
         objectName: "openCleanItem"
         text: "Open Clean"
         enabled: root.cleanable
-        onTriggered: root.openCleanRequested()
+        onTriggered: root.openCleanRequested(root.category)
     }
 }

@@ -10,7 +10,13 @@ ColumnLayout {
 
     property SpaceViewModel viewModel
     property SpaceItemMenu itemMenu
-    signal openCleanRequested()
+    // Scrolls within its own height (beside the map); otherwise it is as tall as its rows and
+    // the screen scrolls instead.
+    property bool scrolls: true
+    readonly property alias listView: list
+    signal openCleanRequested(string categoryId)
+    // The keyboard moved to a row: a screen that scrolls brings it into view.
+    signal rowFocused(Item row)
 
     spacing: 6
 
@@ -27,7 +33,12 @@ ColumnLayout {
         id: list
         objectName: "largestList"
         Layout.fillWidth: true
-        Layout.fillHeight: true
+        Layout.fillHeight: root.scrolls
+        Layout.preferredHeight: root.scrolls ? -1 : contentHeight
+        interactive: root.scrolls
+        // As tall as its rows: every row is made at once, so the height is known in one go
+        // instead of growing as rows come into a view that grows with them.
+        cacheBuffer: root.scrolls ? 320 : 100000
         clip: true
         spacing: 2
         boundsBehavior: Flickable.StopAtBounds
@@ -36,7 +47,13 @@ ColumnLayout {
         // asks to move the file to the Trash, the menu key opens the row's actions.
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        onActiveFocusChanged: {
+            if (activeFocus && currentIndex < 0 && count > 0)
+                currentIndex = 0
+            if (activeFocus && currentItem)
+                root.rowFocused(currentItem)
+        }
+        onCurrentItemChanged: if (activeFocus && currentItem) root.rowFocused(currentItem)
         Keys.onDeletePressed: if (currentItem) root.viewModel.requestTrash(currentItem.entry.index)
         Keys.onReturnPressed: if (currentItem) root.viewModel.revealItem(currentItem.entry.index)
         Keys.onPressed: event => {
@@ -48,7 +65,10 @@ ColumnLayout {
         }
         Accessible.role: Accessible.List
         Accessible.name: "Largest files"
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            policy: root.scrolls && list.contentHeight > list.height ? ScrollBar.AsNeeded
+                                                                     : ScrollBar.AlwaysOff
+        }
 
         delegate: Rectangle {
             id: row
@@ -138,7 +158,7 @@ ColumnLayout {
                         SpaceLinkButton {
                             objectName: "openCleanLink-" + row.modelData.name
                             text: "Open Clean"
-                            onClicked: root.openCleanRequested()
+                            onClicked: root.openCleanRequested(row.modelData.category)
                         }
                     }
                 }

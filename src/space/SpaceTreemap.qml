@@ -1,5 +1,7 @@
 // The map of the shown folder: one tile per child, areas by size. Hovering or focusing a tile
-// names it under the map; a click or Return opens a folder; the arrows move between tiles.
+// names it under the map; a click or Return opens a folder; the arrows move between tiles. The
+// map itself takes the focus when the screen appears, without marking a tile: the first key
+// that moves goes to its largest tile.
 import QtQuick
 import Quenvale
 
@@ -16,6 +18,14 @@ Item {
     readonly property alias count: tiles.count
 
     clip: true
+    Keys.onPressed: event => {
+        const keys = [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down, Qt.Key_Return,
+                      Qt.Key_Enter, Qt.Key_Space]
+        if (root.activeFocus && keys.indexOf(event.key) >= 0) {
+            root.focusFirst()
+            event.accepted = true
+        }
+    }
     Accessible.role: Accessible.Pane
     Accessible.name: "Disk space map"
 

@@ -119,10 +119,8 @@ bool SpaceTree::isWithin(Index index, Index ancestor) const
     return false;
 }
 
-void SpaceTree::remove(Index index)
+SpaceTree::Index SpaceTree::detach(Index index)
 {
-    if (index == root() || index >= m_count || isRemoved(index))
-        return;
     Node &entry = at(index);
     const Index parent = entry.parent;
     const quint64 folders = entry.folders + (isFolderLike(entry.kind) ? 1 : 0);
@@ -138,7 +136,77 @@ void SpaceTree::remove(Index index)
     if (*link == index)
         *link = entry.nextSibling;
     entry.nextSibling = none;
-    entry.parent = removedMark;
+    return parent;
+}
+
+void SpaceTree::attach(Index index, Index folder)
+{
+    Node &entry = at(index);
+    const quint64 folders = entry.folders + (isFolderLike(entry.kind) ? 1 : 0);
+    entry.parent = folder;
+    entry.nextSibling = at(folder).firstChild;
+    at(folder).firstChild = index;
+    for (Index above = folder; above != none; above = at(above).parent) {
+        Node &holder = at(above);
+        holder.bytes += entry.bytes;
+        holder.files += entry.files;
+        holder.folders += folders;
+    }
+}
+
+SpaceTree::Index SpaceTree::childNamed(Index folder, const QByteArray &name) const
+{
+    for (Index child = at(folder).firstChild; child != none; child = at(child).nextSibling) {
+        // "Other files" has no name of its own: it never stands for a named entry.
+        if (at(child).kind != Kind::OtherFiles && at(child).name == name)
+            return child;
+    }
+    return none;
+}
+
+void SpaceTree::remove(Index index)
+{
+    if (index == root() || index >= m_count || isRemoved(index))
+        return;
+    detach(index);
+    at(index).parent = removedMark;
+}
+
+bool SpaceTree::moveTo(Index index, const QList<QByteArray> &folders, const QByteArray &name)
+{
+    if (index == root() || index >= m_count || isRemoved(index) || name.isEmpty())
+        return false;
+    // The whole way is looked at before anything changes: where it leaves the tree, the rest is
+    // made new.
+    Index folder = root();
+    qsizetype known = 0;
+    for (; known < folders.size(); ++known) {
+        const Index next = childNamed(folder, folders.at(known));
+        if (next == none)
+            break;
+        if (at(next).kind != Kind::Folder || isWithin(next, index))
+            return false;
+        folder = next;
+    }
+    if (known == folders.size()) {
+        const Index there = childNamed(folder, name);
+        if (there == index)
+            return true;
+        if (there != none)
+            remove(there);
+    }
+    detach(index);
+    for (qsizetype i = known; i < folders.size(); ++i) {
+        Node made;
+        made.name = folders.at(i);
+        made.kind = Kind::Folder;
+        const Index created = add(none, std::move(made));
+        attach(created, folder);
+        folder = created;
+    }
+    at(index).name = name;
+    attach(index, folder);
+    return true;
 }
 
 SpaceTree::Index SpaceTree::add(Index parent, Node node)

@@ -67,6 +67,13 @@ public:
     // Takes the entry out (after it went to the Trash): its bytes, files and folders leave every
     // folder above it. The root cannot be removed.
     void remove(Index index);
+    // Moves the entry under the folder reached from the root through the names in folders, as
+    // name (after it went to a Trash inside the scanned folder): folders the scan did not see are
+    // made, its bytes, files and folders leave its old folders and join its new ones, so the
+    // root's stay as they were. An entry of that name already there (gone from the disk since the
+    // scan) is taken out first. False, with nothing changed, when the way there leads through
+    // something that is not a folder the scan entered, or through the entry itself.
+    bool moveTo(Index index, const QList<QByteArray> &folders, const QByteArray &name);
     bool isRemoved(Index index) const { return at(index).parent == removedMark; }
 
     // Building (the scanner): a node under parent (none for the root, which must come first).
@@ -80,6 +87,12 @@ public:
 
 private:
     static constexpr Index removedMark = 0xfffffffeu;
+    // Unlinks the entry from its folder, its totals leaving every folder above; gives the folder.
+    Index detach(Index index);
+    // Links the entry under folder, its totals joining every folder up to the root.
+    void attach(Index index, Index folder);
+    // The child of folder with that name (links, files and folders alike), or none.
+    Index childNamed(Index folder, const QByteArray &name) const;
     // Chunks rather than one vector: a million nodes grow without a moment holding two copies.
     static constexpr int chunkShift = 12;
     static constexpr size_t chunkSize = size_t(1) << chunkShift;

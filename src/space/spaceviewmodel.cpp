@@ -6,16 +6,21 @@
 #include "diagnostics.h"
 #include "homepath.h"
 #include "trash.h"
+#include "trashplacement.h"
 #include "treemaplayout.h"
 #include "workspace.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
@@ -70,9 +75,8 @@ bool isCacheFolderName(const QString &name)
 } // namespace
 
 SpaceViewModel::SpaceViewModel(QObject *parent)
-    : QObject(parent), m_profile(PlatformProfile::current()),
-      m_cleanable(cleanableFolders(m_profile)), m_scan(new SpaceScan(this)),
-      m_rootPath(m_profile.homeDir)
+    : QObject(parent), m_profile(PlatformProfile::current()), m_cleanTargets(m_profile),
+      m_scan(new SpaceScan(this)), m_rootPath(m_profile.homeDir)
 {
     connect(m_scan, &SpaceScan::progressed, this, [this](const SpaceProgress &progress) {
         m_lastProgress = progress;
@@ -109,30 +113,10 @@ SpaceViewModel::SpaceViewModel(QObject *parent)
     });
 }
 
-SpaceViewModel::~SpaceViewModel() = default;
-
-QStringList SpaceViewModel::cleanableFolders(const PlatformProfile &profile)
+SpaceViewModel::~SpaceViewModel()
 {
-    const QString home = profile.homeDir;
-    if (profile.leftoverStyle == PlatformProfile::LeftoverStyle::MacLibrary) {
-        const QString library = profile.libraryDir;
-        return {library + "/Caches", library + "/Logs", home + "/.Trash",
-                library + "/Developer/Xcode/DerivedData", home + "/.npm/_cacache"};
-    }
-    return {profile.cacheHome, profile.cacheHome + "/thumbnails", profile.dataHome + "/Trash",
-            home + "/.npm/_cacache", home + "/.cargo/registry/cache"};
-}
-
-bool SpaceViewModel::isInside(const QString &path, const QStringList &folders)
-{
-    for (const QString &folder : folders) {
-        if (folder.isEmpty())
-            continue;
-        if (path == folder ||
-            (path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/')))
-            return true;
-    }
-    return false;
+    // The dialog is a window of its own, not a child of this object.
+    delete m_folderDialog.data();
 }
 
 QString SpaceViewModel::kindOf(const SpaceTree &tree, SpaceTree::Index index)
@@ -213,26 +197,29 @@ void SpaceViewModel::setErrorMessage(const QString &message)
     emit errorMessageChanged();
 }
 
-void SpaceViewModel::setSuccessMessage(const QString &message)
+void SpaceViewModel::setSuccessMessage(const QString &message, const QString &detail,
+                                       const QString &category)
 {
-    if (m_successMessage == message)
+    if (m_successMessage == message && m_successDetail == detail && m_successCategory == category)
         return;
     m_successMessage = message;
+    m_successDetail = detail;
+    m_successCategory = category;
     emit successMessageChanged();
 }
 
-void SpaceViewModel::setHovered(const QString &text, bool cleanable)
+void SpaceViewModel::setHovered(const QString &text, const QString &category)
 {
-    if (m_hovered == text && m_hoveredCleanable == cleanable)
+    if (m_hovered == text && m_hoveredCategory == category)
         return;
     m_hovered = text;
-    m_hoveredCleanable = cleanable;
+    m_hoveredCategory = category;
     emit hoveredChanged();
 }
 
-bool SpaceViewModel::currentCleanable() const
+QString SpaceViewModel::currentCategory() const
 {
-    return m_tree && isInside(m_tree->pathOf(m_current), m_cleanable);
+    return m_tree ? m_cleanTargets.categoryOf(m_tree->pathOf(m_current)) : QString();
 }
 
 QString SpaceViewModel::unreadableNote() const
@@ -285,6 +272,7 @@ QVariantList SpaceViewModel::largest() const
         return rows;
     for (SpaceTree::Index index : m_tree->largestFiles(m_current, largestCount)) {
         const QString path = m_tree->pathOf(index);
+        const QString category = m_cleanTargets.categoryOf(path);
         rows.append(QVariantMap{
             {key("index"), int(index)},
             {key("name"), m_tree->displayNameOf(index)},
@@ -292,7 +280,8 @@ QVariantList SpaceViewModel::largest() const
             {key("shownPath"), shownPath(path)},
             {key("sizeText"), ByteCountFormatter::fileStyle(m_tree->node(index).bytes)},
             {key("kind"), kindOf(*m_tree, index)},
-            {key("cleanable"), isInside(path, m_cleanable)},
+            {key("cleanable"), !category.isEmpty()},
+            {key("category"), category},
         });
     }
     return rows;
@@ -319,8 +308,8 @@ void SpaceViewModel::relayout()
         const TreemapLayout::Result layout =
             TreemapLayout::squarify(QRectF(QPointF(0, 0), m_mapSize), sizes, minimumTileSide);
         const auto tile = [](int index, const QString &name, const QString &path, qint64 bytes,
-                             const QRectF &rect, const QString &kind, bool cleanable, bool zoomable,
-                             bool trashable) {
+                             const QRectF &rect, const QString &kind, const QString &category,
+                             bool zoomable, bool trashable) {
             return QVariantMap{{key("index"), index},
                                {key("name"), name},
                                {key("path"), path},
@@ -330,7 +319,8 @@ void SpaceViewModel::relayout()
                                {key("w"), rect.width()},
                                {key("h"), rect.height()},
                                {key("kind"), kind},
-                               {key("cleanable"), cleanable},
+                               {key("cleanable"), !category.isEmpty()},
+                               {key("category"), category},
                                {key("zoomable"), zoomable},
                                {key("trashable"), trashable}};
         };
@@ -345,7 +335,7 @@ void SpaceViewModel::relayout()
             const bool trashable = folder || node.kind == SpaceTree::Kind::File ||
                                    node.kind == SpaceTree::Kind::Unreadable;
             tiles.append(tile(int(child), m_tree->displayNameOf(child), path, node.bytes, rect,
-                              kindOf(*m_tree, child), isInside(path, m_cleanable),
+                              kindOf(*m_tree, child), m_cleanTargets.categoryOf(path),
                               folder && node.firstChild != SpaceTree::none, trashable));
         }
         if (!layout.rest.isNull()) {
@@ -355,7 +345,7 @@ void SpaceViewModel::relayout()
             tiles.append(
                 tile(-1, QString::number(layout.folded.size()) + QStringLiteral(" smaller items"),
                      QString(), bytes, layout.rest, QStringLiteral("other-files"),
-                     isInside(m_tree->pathOf(m_current), m_cleanable), false, false));
+                     currentCategory(), false, false));
         }
     }
     m_tiles = std::move(tiles);
@@ -423,6 +413,51 @@ void SpaceViewModel::chooseFolder(const QVariant &folder)
     scan();
 }
 
+bool SpaceViewModel::isChoosingFolder() const
+{
+    return !m_folderDialog.isNull();
+}
+
+QFileDialog *SpaceViewModel::folderDialog() const
+{
+    return m_folderDialog.data();
+}
+
+void SpaceViewModel::openFolderDialog(QWindow *window)
+{
+    if (m_folderDialog) {
+        m_folderDialog->raise();
+        m_folderDialog->activateWindow();
+        return;
+    }
+    // The dialog is a widget: a program without widgets (a bare Qt Quick runner) has none.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        log(QStringLiteral("⚠️ No folder dialog without a widget application"));
+        return;
+    }
+    auto *dialog = new QFileDialog(nullptr, tr("Choose a Folder to Scan"),
+                                   m_rootPath.isEmpty() ? m_profile.homeDir : m_rootPath);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setLabelText(QFileDialog::Accept, tr("Scan"));
+    // Modal over the window it came from: a widget dialog over a Qt Quick window needs its
+    // native window first to be told whose it is.
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    if (window) {
+        dialog->winId();
+        if (QWindow *handle = dialog->windowHandle())
+            handle->setTransientParent(window);
+    }
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString &folder) { chooseFolder(folder); });
+    connect(dialog, &QObject::destroyed, this, [this] { emit isChoosingFolderChanged(); });
+    m_folderDialog = dialog;
+    emit isChoosingFolderChanged();
+    dialog->open();
+}
+
 void SpaceViewModel::zoomInto(int index)
 {
     if (!isValidIndex(index))
@@ -457,7 +492,7 @@ void SpaceViewModel::hover(int index)
     const QString path = m_tree->pathOf(entry);
     setHovered(shownPath(path) + QStringLiteral(" · ") +
                    ByteCountFormatter::fileStyle(m_tree->node(entry).bytes),
-               isInside(path, m_cleanable));
+               m_cleanTargets.categoryOf(path));
 }
 
 void SpaceViewModel::revealItem(int index)
@@ -552,33 +587,69 @@ QCoro::Task<> SpaceViewModel::trashRequested()
     emit isTrashingChanged();
 
     log(QStringLiteral("🗑️  Moving to the Trash: ") + path);
-    // The scan's identity goes along: an entry replaced since then is left where it is.
-    QFuture<std::expected<QString, Error>> move = QtConcurrent::run(
-        [path, identity, trash] { return Trash::moveToTrash(path, identity, trash); });
-    const std::expected<QString, Error> moved = co_await move;
+    // The scan's identity goes along: an entry replaced since then is left where it is. Where it
+    // went is read on the same thread, without links, for the comparison with the tree's root.
+    struct Moved {
+        std::expected<QString, Error> path;
+        QByteArray physical;
+        quint64 device = 0;
+    };
+    QFuture<Moved> move = QtConcurrent::run([path, identity, trash] {
+        Moved moved{Trash::moveToTrash(path, identity, trash), {}, 0};
+        if (moved.path) {
+            const QFileInfo there(*moved.path);
+            const QString folder = QFileInfo(there.path()).canonicalFilePath();
+            if (!folder.isEmpty())
+                moved.physical =
+                    QFile::encodeName(folder) + '/' + QFile::encodeName(there.fileName());
+            moved.device = Trash::identityOf(*moved.path).device;
+        }
+        return moved;
+    });
+    const Moved moved = co_await move;
     if (!self)
         co_return;
     self->m_trashing = false;
     emit self->isTrashingChanged();
-    if (!moved) {
-        log(QStringLiteral("❌ ") + moved.error().description);
-        self->setErrorMessage(moved.error().description);
+    if (!moved.path) {
+        log(QStringLiteral("❌ ") + moved.path.error().description);
+        self->setErrorMessage(moved.path.error().description);
         emit self->trashEnded(false);
         co_return;
     }
-    // The tree shown may be a newer scan's by now, which already knows the entry is gone.
-    if (self->m_tree == tree && !tree->isRemoved(index)) {
-        if (tree->isWithin(self->m_current, index))
-            self->m_current = tree->node(index).parent;
-        tree->remove(index);
-        self->countUnreadable();
-        self->setHovered(QString());
-        self->relayout();
-        emit self->treeChanged();
-        const SpaceTree::Node &root = tree->node(tree->root());
-        self->setProgressText(countsText(root.files, root.folders, root.bytes));
-    }
-    self->setSuccessMessage(QStringLiteral("Moved “%1” to the Trash: %2 freed")
-                                .arg(name, ByteCountFormatter::fileStyle(bytes)));
+    log(QStringLiteral("✅ Moved to ") + *moved.path);
+    self->placeTrashed(tree, index, name, bytes, moved.physical, moved.device);
     emit self->trashEnded(true);
+}
+
+void SpaceViewModel::placeTrashed(const std::shared_ptr<SpaceTree> &tree, SpaceTree::Index index,
+                                  const QString &name, qint64 bytes, const QByteArray &destination,
+                                  quint64 device)
+{
+    const QString size = ByteCountFormatter::fileStyle(bytes);
+    const TrashPlacement placement =
+        TrashPlacement::of(tree->nativePathOf(tree->root()),
+                           tree->node(tree->root()).identity.device, destination, device);
+    if (placement.outcome == TrashPlacement::Outcome::Freed)
+        setSuccessMessage(tr("Moved “%1” to the Trash: %2 freed").arg(name, size));
+    else
+        setSuccessMessage(tr("Moved “%1” to the Trash").arg(name),
+                          tr("Emptying the Trash frees its %1").arg(size),
+                          m_cleanTargets.categoryOf(QFile::decodeName(destination)));
+
+    // The tree shown may be a newer scan's by now, which already knows where the entry is.
+    if (m_tree != tree || tree->isRemoved(index))
+        return;
+    if (tree->isWithin(m_current, index))
+        m_current = tree->node(index).parent;
+    const bool kept = placement.outcome == TrashPlacement::Outcome::Inside &&
+                      tree->moveTo(index, placement.folders, placement.name);
+    if (!kept)
+        tree->remove(index);
+    countUnreadable();
+    setHovered(QString());
+    relayout();
+    emit treeChanged();
+    const SpaceTree::Node &root = tree->node(tree->root());
+    setProgressText(countsText(root.files, root.folders, root.bytes));
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "platformprofile.h"
+#include "spacecleantargets.h"
 #include "spacescanner.h"
 #include "spacetree.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
+
+class QFileDialog;
+class QWindow;
 
 class SpaceViewModel : public QObject {
     Q_OBJECT
@@ -25,6 +30,12 @@ class SpaceViewModel : public QObject {
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString successMessage READ successMessage NOTIFY successMessageChanged)
+    // After a move that freed nothing yet: when the room comes back, and the Clean category that
+    // empties that Trash (empty when Clean does not).
+    Q_PROPERTY(QString successDetail READ successDetail NOTIFY successMessageChanged)
+    Q_PROPERTY(QString successCategory READ successCategory NOTIFY successMessageChanged)
+    // The folder dialog is open.
+    Q_PROPERTY(bool isChoosingFolder READ isChoosingFolder NOTIFY isChoosingFolderChanged)
     // "3 folders could not be read", after a scan that met some; else empty.
     Q_PROPERTY(QString unreadableNote READ unreadableNote NOTIFY treeChanged)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
@@ -35,16 +46,21 @@ class SpaceViewModel : public QObject {
     Q_PROPERTY(QVariantList breadcrumbs READ breadcrumbs NOTIFY treeChanged)
     Q_PROPERTY(bool canGoUp READ canGoUp NOTIFY treeChanged)
     // The shown folder's children laid out in the map's size:
-    // [{index, name, path, sizeText, x, y, w, h, kind, cleanable, zoomable, trashable}]. The
+    // [{index, name, path, sizeText, x, y, w, h, kind, cleanable, category, zoomable,
+    // trashable}], category being the Clean category that empties the entry. The
     // smallest, when too small to see, share one tile of kind "other-files" and index -1.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
-    // The largest files at and below the shown folder: [{index, name, path, sizeText, cleanable}].
+    // The largest files at and below the shown folder:
+    // [{index, name, path, shownPath, sizeText, kind, cleanable, category}].
     Q_PROPERTY(QVariantList largest READ largest NOTIFY treeChanged)
     // The hovered entry's path and size, for the line under the map; empty when none.
     Q_PROPERTY(QString hovered READ hovered NOTIFY hoveredChanged)
-    // Whether the Clean tool empties the hovered entry, or the shown folder.
+    // Whether the Clean tool empties the hovered entry, or the shown folder, and in which of its
+    // categories (a clean report's id, empty when none).
     Q_PROPERTY(bool hoveredCleanable READ hoveredCleanable NOTIFY hoveredChanged)
+    Q_PROPERTY(QString hoveredCategory READ hoveredCategory NOTIFY hoveredChanged)
     Q_PROPERTY(bool currentCleanable READ currentCleanable NOTIFY treeChanged)
+    Q_PROPERTY(QString currentCategory READ currentCategory NOTIFY treeChanged)
     Q_PROPERTY(bool showingConfirmation READ showingConfirmation WRITE setShowingConfirmation NOTIFY
                    showingConfirmationChanged)
     // "Move “name” to the Trash?" and "1.2 GB" for the entry asked about.
@@ -68,6 +84,9 @@ public:
     QString progressText() const { return m_progressText; }
     QString errorMessage() const { return m_errorMessage; }
     QString successMessage() const { return m_successMessage; }
+    QString successDetail() const { return m_successDetail; }
+    QString successCategory() const { return m_successCategory; }
+    bool isChoosingFolder() const;
     QString unreadableNote() const;
     bool hasTree() const { return m_tree != nullptr; }
     QString currentPath() const;
@@ -77,8 +96,10 @@ public:
     QVariantList tiles() const { return m_tiles; }
     QVariantList largest() const;
     QString hovered() const { return m_hovered; }
-    bool hoveredCleanable() const { return m_hoveredCleanable; }
-    bool currentCleanable() const;
+    bool hoveredCleanable() const { return !m_hoveredCategory.isEmpty(); }
+    QString hoveredCategory() const { return m_hoveredCategory; }
+    bool currentCleanable() const { return !currentCategory().isEmpty(); }
+    QString currentCategory() const;
     bool showingConfirmation() const { return m_showingConfirmation; }
     void setShowingConfirmation(bool showing);
     QString confirmationMessage() const;
@@ -98,6 +119,11 @@ public:
     Q_INVOKABLE void stop();
     // A folder picked in the dialog (a path or a file URL): becomes the root and is scanned.
     Q_INVOKABLE void chooseFolder(const QVariant &folder);
+    // The platform's folder dialog, over window, starting at the scanned folder; what it gives
+    // goes to chooseFolder. It does not wait: isChoosingFolder says while it is open.
+    Q_INVOKABLE void openFolderDialog(QWindow *window = nullptr);
+    // The dialog while it is open (tests answer it).
+    QFileDialog *folderDialog() const;
     // Shows a folder of the tree (a tile's index); files and the entries not entered (mount
     // points, unreadable folders) are not shown as maps.
     Q_INVOKABLE void zoomInto(int index);
@@ -115,9 +141,6 @@ public:
     // The same move, to be awaited.
     QCoro::Task<> trashRequested();
 
-    // The platform's folders the Clean tool empties; a node at or under one is "cleanable".
-    static QStringList cleanableFolders(const PlatformProfile &profile);
-    static bool isInside(const QString &path, const QStringList &folders);
     // The colour family of an entry, from its kind, its name's suffix and well-known folder
     // names: folder, media, archive, code, cache, application, other, mount-point, other-files,
     // unreadable.
@@ -137,6 +160,7 @@ signals:
     void showingConfirmationChanged();
     void confirmationChanged();
     void isTrashingChanged();
+    void isChoosingFolderChanged();
     // After every scan start: the tree arrived, the scan failed or was stopped.
     void scanEnded();
     // After each confirmed move, whether it went or not.
@@ -148,15 +172,21 @@ private:
     void setScanning(bool scanning);
     void setProgressText(const QString &text);
     void setErrorMessage(const QString &message);
-    void setSuccessMessage(const QString &message);
-    void setHovered(const QString &text, bool cleanable = false);
+    void setSuccessMessage(const QString &message, const QString &detail = {},
+                           const QString &category = {});
+    void setHovered(const QString &text, const QString &category = {});
     void setCurrent(SpaceTree::Index index);
     void relayout();
     void clearPending();
     void countUnreadable();
+    // Shows a finished move in the tree: the entry goes where the Trash put it when that is in
+    // the scanned folder, else it leaves; the message says whether room was freed.
+    void placeTrashed(const std::shared_ptr<SpaceTree> &tree, SpaceTree::Index index,
+                      const QString &name, qint64 bytes, const QByteArray &destination,
+                      quint64 device);
 
     PlatformProfile m_profile;
-    QStringList m_cleanable;
+    SpaceCleanTargets m_cleanTargets;
     SpaceScan *m_scan;
     SpaceScanner::Options m_scanOptions;
     std::shared_ptr<SpaceTree> m_tree;
@@ -169,8 +199,11 @@ private:
     SpaceProgress m_lastProgress;
     QString m_errorMessage;
     QString m_successMessage;
+    QString m_successDetail;
+    QString m_successCategory;
     QString m_hovered;
-    bool m_hoveredCleanable = false;
+    QString m_hoveredCategory;
+    QPointer<QFileDialog> m_folderDialog;
     QSizeF m_mapSize;
     QVariantList m_tiles;
     bool m_showingConfirmation = false;

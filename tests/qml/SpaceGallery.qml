@@ -1,7 +1,9 @@
-// Renders the Space tab before a scan, while scanning and on a scanned fixture home (the map, a
-// folder opened, the Trash question, a cache folder marked for Clean), at the smallest window and
-// a large one, into PNG files for a person to look at. Not a tst_ file, so the test run leaves it
-// alone; scripts/screenshots runs it once per appearance, writing into the working directory.
+// Renders the Space tab in the whole window at its smallest (650 x 450) and a large size
+// (1440 x 900): before a scan, a scanned fixture home, a folder opened, the Trash question, a file
+// moved to the Trash, a cache folder marked for Clean, the keyboard down in the list, and the Clean
+// tab that "Open Clean" leads to, on the Trash's category, into PNG
+// files for a person to look at. Not a tst_ file, so the test run leaves it alone;
+// scripts/screenshots runs it once per appearance, writing into the working directory.
 import QtQuick
 import QtTest
 import Quenvale
@@ -12,16 +14,9 @@ Item {
     width: 1440
     height: 900
 
-    Rectangle {
-        id: backdrop
-        width: view.width
-        height: view.height
-        color: Theme.windowBackground
-
-        SpaceView {
-            id: view
-            anchors.fill: parent
-        }
+    Component {
+        id: windowComponent
+        ContentView {}
     }
 
     TestCase {
@@ -29,17 +24,17 @@ Item {
         when: windowShown
 
         readonly property string appearance: Appearance.isDark ? "dark" : "light"
-        // The window's smallest size less the header and tab bar, and a large window's.
-        readonly property var sizes: [[610, 330], [1400, 780]]
+        readonly property var sizes: [[650, 450], [1440, 900]]
 
-        function shot(name, size) {
-            wait(400) // fonts and tiles settle
-            grabImage(backdrop).save("space-" + name + "-" + size[0] + "x" + size[1] + "-"
-                                     + appearance + ".png")
+        function shot(item, name, size) {
+            wait(500) // fonts, tiles and cards settle
+            grabImage(item).save("space-" + name + "-" + size[0] + "x" + size[1] + "-"
+                                 + appearance + ".png")
         }
 
-        // The sandbox's home (where the Clean tool's folders are) with the usual suspects: videos, a project with its dependencies, downloads, a
-        // browser cache the Clean tool empties, and some loose files.
+        // The sandbox's home (where the Clean tool's folders are) with the usual suspects:
+        // videos, a project with its dependencies, downloads, a browser cache the Clean tool
+        // empties, and some loose files.
         function makeHome() {
             const files = [
                 ["Videos/holiday-2025.mkv", 2400000], ["Videos/talk.mp4", 900000],
@@ -51,7 +46,8 @@ Item {
                 ["Projects/app/src/main.cpp", 40000], ["Projects/app/build/app.o", 500000],
                 ["Downloads/installer.tar.gz", 1100000], ["Downloads/backup.zip", 650000],
                 ["Downloads/manual.pdf", 120000], [".cache/browser/Cache_Data/data_0", 700000],
-                [".cache/browser/Cache_Data/data_1", 400000], [".cache/thumbnails/large/a.png", 150000],
+                [".cache/browser/Cache_Data/data_1", 400000],
+                [".cache/thumbnails/large/a.png", 150000],
                 ["Applications/Krita.AppImage", 800000], ["notes.txt", 8000]
             ]
             for (const [path, bytes] of files)
@@ -60,31 +56,33 @@ Item {
 
         function test_space() {
             Sandbox.writeCleanScript("exit 0")
-            view.contentModel = Sandbox.makeContentViewModel()
-            makeHome()
             for (const size of sizes) {
-                backdrop.width = size[0]
-                backdrop.height = size[1]
+                // The window itself takes the size, so alerts centre in it as they would.
+                root.width = size[0]
+                root.height = size[1]
+                Sandbox.removeAll(".local/share/Trash")
+                makeHome()
+                const window = createTemporaryObject(windowComponent, root, {
+                    model: Sandbox.makeRealContentViewModel(), width: size[0], height: size[1]
+                })
+                tryVerify(() => window.model.screen !== RootGate.Initializing, 10000)
+                window.model.pinScreen(RootGate.Tabs)
+                window.model.selectedTab = 2
+                let view = null
+                tryVerify(() => (view = findChild(window, "spaceView")) !== null, 10000)
                 view.viewModel.rootPath = Sandbox.home
-                if (size === sizes[0])
-                    shot("before-scan", size)
+                shot(window, "before-scan", size)
+
                 view.viewModel.scan()
                 tryCompare(view.viewModel, "hasTree", true, 30000)
                 tryVerify(() => findChild(view, "treemap").count > 0, 10000)
-                shot("scanned", size)
+                shot(window, "scanned", size)
 
-                view.viewModel.hover(-1)
-                const videos = findChild(view, "tile-Videos")
-                if (videos)
-                    mouseMove(videos, videos.width / 2, videos.height / 2)
-                shot("hovered", size)
-
-                view.viewModel.zoomTo(view.viewModel.breadcrumbs[0].index)
                 const cache = findChild(view, "tile-.cache")
                 if (cache) {
                     mouseClick(cache)
                     tryVerify(() => findChild(view, "cleanableBanner").visible, 5000)
-                    shot("cache-folder", size)
+                    shot(window, "cache-folder", size)
                 }
                 view.viewModel.zoomTo(view.viewModel.breadcrumbs[0].index)
 
@@ -92,14 +90,43 @@ Item {
                 if (downloads) {
                     mouseClick(downloads)
                     tryVerify(() => findChild(view, "tile-installer.tar.gz") !== null, 5000)
-                    shot("folder-opened", size)
-                    mouseClick(findChild(view, "trashButton-installer.tar.gz"))
+                    shot(window, "folder-opened", size)
+                    // As the list's Trash button asks (the list may be below the fold).
+                    const installer = findChild(view, "tile-installer.tar.gz")
+                    view.viewModel.requestTrash(installer.tileData.index)
                     tryCompare(findChild(view, "confirmation"), "opened", true)
-                    shot("trash-question", size)
-                    view.viewModel.cancelTrash()
+                    shot(window, "trash-question", size)
+                    findChild(view, "confirmation").confirm()
+                    tryVerify(() => view.viewModel.successMessage !== "", 10000)
                     tryCompare(findChild(view, "confirmation"), "opened", false)
+                    shot(window, "trashed", size)
                 }
                 view.viewModel.zoomTo(view.viewModel.breadcrumbs[0].index)
+
+                // The keyboard on the list's fifth row: the screen follows it.
+                const list = findChild(view, "largestList")
+                list.forceActiveFocus(Qt.TabFocusReason)
+                for (let i = 0; i < 4; ++i)
+                    keyClick(Qt.Key_Down)
+                shot(window, "keyboard-in-list", size)
+
+                // The success line's "Open Clean": the Clean tab previews and shows the Trash.
+                findChild(view, "spacePage").contentY = 0
+                wait(100)
+                mouseClick(findChild(findChild(view, "successRow"), "noticeLink"))
+                tryCompare(window.model, "selectedTab", 0)
+                const clean = findChild(window, "cleanView")
+                tryVerify(() => clean.viewModel.hasResult && clean.viewModel.showDetails, 60000)
+                tryVerify(() => findChild(clean, "categoryCheckBox-trash") !== null, 10000)
+                const box = findChild(clean, "categoryCheckBox-trash")
+                const scroller = findChild(clean, "cleanScroller")
+                tryVerify(() => {
+                    const place = box.mapToItem(scroller, 0, 0)
+                    return place.y >= 0 && place.y + box.height <= scroller.height
+                }, 5000)
+                shot(window, "open-clean", size)
+                window.destroy()
+                wait(100)
             }
         }
     }

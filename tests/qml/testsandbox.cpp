@@ -187,6 +187,15 @@ ContentViewModel *TestSandbox::makeContentViewModel()
     return ownedByJavaScript(new ContentViewModel(mole, account));
 }
 
+ContentViewModel *TestSandbox::makeRealContentViewModel()
+{
+    auto *mole = makeRealMoleService();
+    auto *account = makeSupabaseService();
+    QQmlEngine::setObjectOwnership(mole, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(account, QQmlEngine::CppOwnership);
+    return ownedByJavaScript(new ContentViewModel(mole, account));
+}
+
 void TestSandbox::signInWithoutEmail(SupabaseService *service)
 {
     if (service)

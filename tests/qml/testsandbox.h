@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE SupabaseService *makeSupabaseService();
     // A root view model on these services (for whole-window tests).
     Q_INVOKABLE ContentViewModel *makeContentViewModel();
+    // The same on the application's own cleaner (makeRealMoleService).
+    Q_INVOKABLE ContentViewModel *makeRealContentViewModel();
     // Signs the service in as a user without an e-mail address (the backend's anonymous user).
     Q_INVOKABLE void signInWithoutEmail(SupabaseService *service);
 

@@ -153,7 +153,7 @@ Item {
                           "Account", "Search apps..."] },
                 { tag: "space tab", tab: 2,
                   order: ["Menu", "Clean", "Uninstall", "Space", "Account", "Folder to scan",
-                          "Scan", "Menu"] },
+                          "Choose Folder…", "Scan", "Menu"] },
                 { tag: "account tab", tab: 3, first: "support@quenvale.example",
                   order: ["Rate us", "Share anonymous usage data", "Menu", "Clean", "Uninstall",
                           "Space", "Account", "support@quenvale.example"] }

@@ -1,8 +1,9 @@
 // The Clean tab's view-model on a real cleaning service, running fixture scripts or the bundled
 // cleaner in a sandbox home. Covered: preview, asking before a clean and cleaning exactly what was
 // asked about, the category choice and the keep-list (both kept in the settings), Stop, failures,
-// presses during a run, and the status line.
+// presses during a run, the status line, and showing a category another tool asks for.
 #include "bytecountformatter.h"
+#include "cleanchoices.h"
 #include "cleanviewmodel.h"
 #include "testsupport.h"
 
@@ -157,6 +158,8 @@ private slots:
     void viewModelGoneBeforeTheRunEnds_data();
     void viewModelGoneBeforeTheRunEnds();
     void detailsStayOpenAcrossRuns();
+    void showCategoryChoosesOpensAndShowsIt_data();
+    void showCategoryChoosesOpensAndShowsIt();
 
 private:
     // The cleaner records each run's first argument in $HOME/runs and refuses any but "--plan"
@@ -1097,6 +1100,61 @@ void tst_cleanviewmodel::detailsStayOpenAcrossRuns()
     QVERIFY(m_model->showDetails());
     m_model->toggleDetails();
     QVERIFY(!m_model->showDetails());
+}
+
+void tst_cleanviewmodel::showCategoryChoosesOpensAndShowsIt_data()
+{
+    // What the tab shows when another tool asks for the Trash: nothing yet, a preview, a preview
+    // still running, or a preview that is then stopped.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing shown yet") << "nothing" << true;
+    QTest::newRow("a preview shown") << "preview" << true;
+    QTest::newRow("a preview under way") << "running" << true;
+    QTest::newRow("a preview stopped on its way") << "stopped" << false;
+}
+
+// Space's "Open Clean": the category is chosen (and remembered) though it starts unchosen, and,
+// once a preview is there, its row is open and named for the view to bring into sight. One
+// preview in every case: the one shown, the one under way, or one started for it.
+void tst_cleanviewmodel::showCategoryChoosesOpensAndShowsIt()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, shown);
+    const bool held = before == "running" || before == "stopped";
+    writeCleaner(before == "stopped" ? stoppablePreview
+                                     : (held ? waitForRelease() : QByteArray()) + plannedFindings);
+    if (before == "preview")
+        QVERIFY(previewed());
+    if (held)
+        press(true);
+    QVERIFY(!CleanChoices::isSelected(CleanPlan::trashId));
+
+    QSignalSpy showing(m_model.get(), &CleanViewModel::categoryShown);
+    m_model->showCategory(CleanPlan::trashId);
+    QVERIFY(CleanChoices::isSelected(CleanPlan::trashId));
+    if (before == "running")
+        release();
+    if (before == "stopped")
+        m_model->stopButtonTapped();
+    QVERIFY(runEnded());
+    QTest::qWait(100);
+    QCOMPARE(runCount(), 1);
+    QCOMPARE(showing.count(), shown ? 1 : 0);
+    if (!shown) {
+        QVERIFY(!m_model->hasResult());
+        return;
+    }
+    const CleanPlanModel &details = *m_model->details();
+    const int row = rowOf(details, CleanPlan::trashId);
+    QCOMPARE(showing.first().first().toInt(), row);
+    QVERIFY(details.index(row).data(CleanPlanModel::ExpandedRole).toBool());
+    QCOMPARE(checkBoxes(details).value(CleanPlan::trashId), true);
+    QVERIFY(m_model->showDetails());
+    // Its item is listed under it, and a clean now would take it.
+    QCOMPARE(details.index(row + 1).data(CleanPlanModel::CategoryIdRole).toString(),
+             CleanPlan::trashId);
+    QVERIFY(m_model->confirmationCategories().contains(QStringLiteral("Trash")));
 }
 
 QTEST_GUILESS_MAIN(tst_cleanviewmodel)

@@ -1,6 +1,6 @@
 // The Space scan against du itself (hard links, sparse files, links out, odd names, deep and
 // wide trees, unreadable folders, mounts inside), and the tree it builds: kept files, removal,
-// cancelling, progress and the window's asynchronous scan.
+// moving an entry within the tree, cancelling, progress and the window's asynchronous scan.
 #include "spacescanner.h"
 #include "testsupport.h"
 
@@ -193,6 +193,8 @@ private slots:
     void keepsTheLargestFiles_data();
     void keepsTheLargestFiles();
     void removeLeavesEveryFolderAbove();
+    void moveToKeepsTheRootsTotals_data();
+    void moveToKeepsTheRootsTotals();
     void unreadableFolderIsKeptAndSkipped();
     void mountsInsideAreNotEntered_data();
     void mountsInsideAreNotEntered();
@@ -381,6 +383,95 @@ void tst_spacescanner::removeLeavesEveryFolderAbove()
     QCOMPARE(tree.node(b).bytes, allocated(root + "/a/b"));
     tree.remove(tree.root());
     QVERIFY(!tree.isRemoved(tree.root()));
+}
+
+void tst_spacescanner::moveToKeepsTheRootsTotals_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    // Where it goes: the folders from the root, then its new name.
+    QTest::addColumn<QByteArray>("destination");
+    QTest::addColumn<bool>("moves");
+    // Folders made on the way, and an entry of the name that was there and goes.
+    QTest::addColumn<int>("made");
+    QTest::addColumn<QByteArray>("replaced");
+
+    QTest::newRow("file into a folder the scan saw")
+        << QByteArray("a/b/c/big") << QByteArray("Trash/files/big") << true << 0 << QByteArray();
+    QTest::newRow("folders the scan did not see")
+        << QByteArray("a/b/c/big") << QByteArray(".Trash-1000/files/big.2") << true << 2
+        << QByteArray();
+    QTest::newRow("half the way known")
+        << QByteArray("a/near") << QByteArray("Trash/info/more/near") << true << 1 << QByteArray();
+    QTest::newRow("folder with all it holds")
+        << QByteArray("a/b") << QByteArray("Trash/files/b") << true << 0 << QByteArray();
+    QTest::newRow("over an entry of the name gone since the scan")
+        << QByteArray("a/near") << QByteArray("Trash/files/stale") << true << 0
+        << QByteArray("Trash/files/stale");
+    QTest::newRow("through a file")
+        << QByteArray("a/near") << QByteArray("loose/files/near") << false << 0 << QByteArray();
+    QTest::newRow("into itself") << QByteArray("a") << QByteArray("a/b/a") << false << 0
+                                 << QByteArray();
+}
+
+// After a move to a Trash inside the scanned folder: the entry and its totals change folders,
+// the folders it needs are made, and the root's size stays what the disk holds.
+void tst_spacescanner::moveToKeepsTheRootsTotals()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, destination);
+    QFETCH(bool, moves);
+    QFETCH(int, made);
+    QFETCH(QByteArray, replaced);
+
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    for (const char *folder : {"/a", "/a/b", "/a/b/c", "/Trash", "/Trash/files", "/Trash/info"})
+        makeRawFolder(root + folder);
+    makeRawFile(root + "/a/b/c/big", 90000);
+    makeRawFile(root + "/a/near", 20000);
+    makeRawFile(root + "/Trash/files/stale", 30000);
+    makeRawFile(root + "/loose", 5000);
+    const auto scanned = scanOf(root);
+    QVERIFY(scanned);
+    SpaceTree tree = *scanned;
+    const Index moved = *nodeAt(tree, entry);
+    const Index oldParent = tree.node(moved).parent;
+    const SpaceTree::Node before = tree.node(tree.root());
+    const SpaceTree::Node entryBefore = tree.node(moved);
+    const qint64 oldParentBytes = tree.node(oldParent).bytes;
+    const qint64 replacedBytes = replaced.isEmpty() ? 0 : tree.node(*nodeAt(tree, replaced)).bytes;
+    const QString pathBefore = tree.pathOf(moved);
+
+    QList<QByteArray> folders = destination.split('/');
+    const QByteArray name = folders.takeLast();
+    QCOMPARE(tree.moveTo(moved, folders, name), moves);
+
+    const SpaceTree::Node &after = tree.node(tree.root());
+    if (!moves) {
+        QCOMPARE(tree.pathOf(moved), pathBefore);
+        QCOMPARE(std::tuple(after.bytes, after.files, after.folders),
+                 std::tuple(before.bytes, before.files, before.folders));
+        QCOMPARE(tree.node(oldParent).bytes, oldParentBytes);
+        return;
+    }
+    QCOMPARE(tree.pathOf(moved), dir.path() + "/" + QString::fromUtf8(destination));
+    QCOMPARE(nodeAt(tree, destination), std::optional<Index>(moved));
+    QVERIFY(!nodeAt(tree, entry));
+    // Only an entry that was no longer there takes its size along.
+    QCOMPARE(after.bytes, before.bytes - replacedBytes);
+    QCOMPARE(after.files, before.files - (replaced.isEmpty() ? 0 : 1));
+    QCOMPARE(after.folders, before.folders + quint64(made));
+    QCOMPARE(tree.node(oldParent).bytes, oldParentBytes - entryBefore.bytes);
+    // Every folder on the new way holds it, and what it held came along.
+    for (Index at = tree.node(moved).parent; at != tree.root(); at = tree.node(at).parent)
+        QVERIFY(tree.node(at).bytes >= entryBefore.bytes);
+    QCOMPARE(tree.node(moved).files, entryBefore.files);
+    QCOMPARE(tree.node(moved).folders, entryBefore.folders);
+    // A file in the Trash still takes its room: it stays among the largest.
+    if (tree.node(moved).kind == Kind::File) {
+        const std::vector<Index> largest = tree.largestFiles(tree.root(), 10);
+        QVERIFY(std::find(largest.begin(), largest.end(), moved) != largest.end());
+    }
 }
 
 void tst_spacescanner::unreadableFolderIsKeptAndSkipped()

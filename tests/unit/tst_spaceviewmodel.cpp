@@ -1,19 +1,24 @@
 // Tests for the Space tab's view-model on a fixture home: scanning, walking the map, the largest
-// files, what Clean would free, and moving entries to the sandbox's Trash without a rescan.
+// files, what Clean would free and in which category, choosing the folder in the dialog, and
+// moving entries to the sandbox's Trash without a rescan, the map following them there.
 #include "spaceviewmodel.h"
 
 #include "bytecountformatter.h"
+#include "spacecleantargets.h"
 #include "testsupport.h"
+#include "trashplacement.h"
 #include "workspace.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -61,15 +66,21 @@ private slots:
     void scanShowsTheFoldersAsTiles();
     void zoomAndBreadcrumbsWalkTheTree();
     void cacheFolderIsMarkedCleanable();
-    void cleanableFolders_data();
-    void cleanableFolders();
+    void cleanCategories_data();
+    void cleanCategories();
     void kinds_data();
     void kinds();
-    void trashingAFileDropsItFromTheTreeWithoutRescan();
+    void trashingAFileMovesItToTheTrashInTheMap();
+    void trashPlacesTheEntry_data();
+    void trashPlacesTheEntry();
+    void trashPlacement_data();
+    void trashPlacement();
     void changesSinceTheScan_data();
     void changesSinceTheScan();
     void revealAndCopyPath();
     void aMissingFolderFailsTheScan();
+    void folderDialogScansThePickedFolder_data();
+    void folderDialogScansThePickedFolder();
 
 private:
     // Scans folder (the sandbox home when empty) and waits for the result.
@@ -219,41 +230,77 @@ void SpaceViewModelTest::cacheFolderIsMarkedCleanable()
     QVERIFY(!rowNamed(model.largest(), "movie.mkv")["cleanable"].toBool());
 }
 
-void SpaceViewModelTest::cleanableFolders_data()
+void SpaceViewModelTest::cleanCategories_data()
 {
     QTest::addColumn<bool>("mac");
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("cleanable");
+    QTest::addColumn<QString>("category");
 
-    QTest::newRow("linux cache") << false << "/h/.cache" << true;
-    QTest::newRow("linux inside cache") << false << "/h/.cache/pip/x.whl" << true;
-    QTest::newRow("linux look-alike name") << false << "/h/.cachedir" << false;
-    QTest::newRow("linux trash") << false << "/h/.local/share/Trash/files/a" << true;
-    QTest::newRow("linux npm cache") << false << "/h/.npm/_cacache/index" << true;
-    QTest::newRow("linux npm itself") << false << "/h/.npm" << false;
-    QTest::newRow("linux cargo registry cache") << false << "/h/.cargo/registry/cache/x" << true;
-    QTest::newRow("linux cargo sources") << false << "/h/.cargo/registry/src/x" << false;
-    QTest::newRow("linux home") << false << "/h" << false;
-    QTest::newRow("mac caches") << true << "/h/Library/Caches/com.app" << true;
-    QTest::newRow("mac logs") << true << "/h/Library/Logs" << true;
-    QTest::newRow("mac derived data") << true << "/h/Library/Developer/Xcode/DerivedData/p" << true;
-    QTest::newRow("mac trash") << true << "/h/.Trash/old.zip" << true;
-    QTest::newRow("mac library") << true << "/h/Library" << false;
-    QTest::newRow("mac xdg cache is not cleaned there") << true << "/h/.cache/x" << false;
+    QTest::newRow("linux cache") << false << "/h/.cache"
+                                 << "user-cache";
+    QTest::newRow("linux inside cache") << false << "/h/.cache/spotify/data"
+                                        << "user-cache";
+    QTest::newRow("linux pip has its own") << false << "/h/.cache/pip/x.whl"
+                                           << "dev-pip";
+    QTest::newRow("linux thumbnails") << false << "/h/.cache/thumbnails/large"
+                                      << "thumbnails";
+    QTest::newRow("linux document portal is kept") << false << "/h/.cache/doc/x"
+                                                   << "";
+    QTest::newRow("linux firefox cache") << false << "/h/.cache/mozilla/firefox/p.default/cache2/x"
+                                         << "browser-firefox";
+    QTest::newRow("linux firefox profile is kept") << false << "/h/.cache/mozilla/firefox/p.default"
+                                                   << "";
+    QTest::newRow("linux look-alike name") << false << "/h/.cachedir"
+                                           << "";
+    QTest::newRow("linux trash entry") << false << "/h/.local/share/Trash/files/a"
+                                       << "trash";
+    QTest::newRow("linux trash as a whole") << false << "/h/.local/share/Trash"
+                                            << "trash";
+    QTest::newRow("linux trash's other folders") << false << "/h/.local/share/Trash/expunged"
+                                                 << "";
+    QTest::newRow("linux data folder") << false << "/h/.local/share"
+                                       << "";
+    QTest::newRow("linux npm cache") << false << "/h/.npm/_cacache/index"
+                                     << "dev-npm";
+    QTest::newRow("linux npm itself") << false << "/h/.npm"
+                                      << "";
+    QTest::newRow("linux cargo registry cache") << false << "/h/.cargo/registry/cache/x"
+                                                << "dev-cargo";
+    QTest::newRow("linux cargo sources") << false << "/h/.cargo/registry/src/x"
+                                         << "";
+    QTest::newRow("linux logs are picked by age") << false << "/h/.local/state/app/x.log"
+                                                  << "";
+    QTest::newRow("linux home") << false << "/h"
+                                << "";
+    QTest::newRow("mac caches") << true << "/h/Library/Caches/com.app"
+                                << "user-cache";
+    QTest::newRow("mac safari") << true << "/h/Library/Caches/com.apple.Safari/x"
+                                << "browser-safari";
+    QTest::newRow("mac logs") << true << "/h/Library/Logs"
+                              << "user-logs";
+    QTest::newRow("mac derived data") << true << "/h/Library/Developer/Xcode/DerivedData/p"
+                                      << "dev-xcode";
+    QTest::newRow("mac trash") << true << "/h/.Trash/old.zip"
+                               << "trash";
+    QTest::newRow("mac library") << true << "/h/Library"
+                                 << "";
+    QTest::newRow("mac xdg cache is not cleaned there") << true << "/h/.cache/x"
+                                                        << "";
 }
 
-void SpaceViewModelTest::cleanableFolders()
+void SpaceViewModelTest::cleanCategories()
 {
     QFETCH(bool, mac);
     QFETCH(QString, path);
-    QFETCH(bool, cleanable);
+    QFETCH(QString, category);
 
     PlatformProfile profile = mac ? PlatformProfile::forMacOS() : PlatformProfile::forLinux();
     profile.homeDir = "/h";
     profile.libraryDir = "/h/Library";
     profile.cacheHome = "/h/.cache";
     profile.dataHome = "/h/.local/share";
-    QCOMPARE(SpaceViewModel::isInside(path, SpaceViewModel::cleanableFolders(profile)), cleanable);
+    profile.stateHome = "/h/.local/state";
+    QCOMPARE(SpaceCleanTargets(profile, "/h/.cargo").categoryOf(path), category);
 }
 
 void SpaceViewModelTest::kinds_data()
@@ -300,7 +347,9 @@ void SpaceViewModelTest::kinds()
     QCOMPARE(SpaceViewModel::kindOf(tree, index), expected);
 }
 
-void SpaceViewModelTest::trashingAFileDropsItFromTheTreeWithoutRescan()
+// The Trash of the sandbox home lies in the scanned home: the file moves into the Trash's tile,
+// the total stays, and nothing is said to be freed.
+void SpaceViewModelTest::trashingAFileMovesItToTheTrashInTheMap()
 {
     SpaceViewModel model;
     scanned(model);
@@ -308,6 +357,7 @@ void SpaceViewModelTest::trashingAFileDropsItFromTheTreeWithoutRescan()
     const int movie = indexNamed(model, "movie.mkv");
     const qint64 movieBytes = model.tree()->node(SpaceTree::Index(movie)).bytes;
     const qint64 before = model.tree()->node(model.tree()->root()).bytes;
+    const SpaceTree::Node rootBefore = model.tree()->node(model.tree()->root());
     model.zoomInto(indexNamed(model, "Videos"));
 
     model.requestTrash(movie);
@@ -322,19 +372,182 @@ void SpaceViewModelTest::trashingAFileDropsItFromTheTreeWithoutRescan()
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30'000);
     QCOMPARE(ended.first().first().toBool(), true);
     QVERIFY2(model.errorMessage().isEmpty(), qPrintable(model.errorMessage()));
-    QVERIFY(model.successMessage().contains(QStringLiteral("movie.mkv")));
+    QCOMPARE(model.successMessage(), QStringLiteral("Moved “movie.mkv” to the Trash"));
+    QCOMPARE(model.successDetail(),
+             "Emptying the Trash frees its " + ByteCountFormatter::fileStyle(movieBytes));
+    QCOMPARE(model.successCategory(), QStringLiteral("trash"));
 
+    const QString trashed = m_home->path() + "/.local/share/Trash/files/movie.mkv";
     QVERIFY(!QFile::exists(moviePath));
-    QVERIFY(QFile::exists(m_home->path() + "/.local/share/Trash/files/movie.mkv"));
+    QVERIFY(QFile::exists(trashed));
     QVERIFY(QFile::exists(m_home->path() + "/.local/share/Trash/info/movie.mkv.trashinfo"));
-    // The totals drop by what left, and nothing was scanned again.
-    QCOMPARE(model.tree()->node(model.tree()->root()).bytes, before - movieBytes);
+    // The home holds as much as before, the file is where the Trash put it, and nothing was
+    // scanned again.
+    QCOMPARE(model.tree()->node(model.tree()->root()).bytes, before);
+    // The Trash and its files folder, made by the move, join the folders.
+    QCOMPARE(model.progressText(),
+             SpaceViewModel::countsText(rootBefore.files, rootBefore.folders + 2, before));
+    QCOMPARE(model.tree()->pathOf(SpaceTree::Index(movie)), trashed);
     QCOMPARE(scans.count(), 0);
     QCOMPARE(valuesOf(model.tiles(), "name"), QStringList{"clip.mp4"});
-    QVERIFY(!valuesOf(model.largest(), "name").contains("movie.mkv"));
     QCOMPARE(model.currentTotal(),
              ByteCountFormatter::fileStyle(
                  model.tree()->node(SpaceTree::Index(indexNamed(model, "Videos"))).bytes));
+    // From the top, the file is among the largest still, in the Trash, which Clean empties.
+    model.up();
+    const QVariantMap row = rowNamed(model.largest(), "movie.mkv");
+    QCOMPARE(row["path"].toString(), trashed);
+    QCOMPARE(row["category"].toString(), QStringLiteral("trash"));
+    model.zoomInto(indexNamed(model, ".local"));
+    model.zoomInto(indexNamed(model, "share"));
+    QCOMPARE(rowNamed(model.tiles(), "Trash")["category"].toString(), QStringLiteral("trash"));
+}
+
+void SpaceViewModelTest::trashPlacesTheEntry_data()
+{
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<QString>("entry");
+    // Where the Trash puts it, when inside the scanned folder ("" for the home's Trash outside
+    // it); "%UID%" is the user's number.
+    QTest::addColumn<QString>("trashed");
+    // A disk of its own (a tmpfs) at home/disk, with its own Trash at its top.
+    QTest::addColumn<bool>("ownDisk");
+
+    QTest::newRow("home Trash inside the scanned folder")
+        << ""
+        << "Videos/movie.mkv"
+        << ".local/share/Trash/files/movie.mkv" << false;
+    QTest::newRow("home Trash outside the scanned folder") << "Videos"
+                                                           << "Videos/movie.mkv"
+                                                           << "" << false;
+    QTest::newRow("folder into the home Trash") << ""
+                                                << "Projects/app"
+                                                << ".local/share/Trash/files/app" << false;
+    QTest::newRow("disk's Trash inside the scanned disk")
+        << "disk"
+        << "disk/Photos/raw.dng"
+        << "disk/.Trash-%UID%/files/raw.dng" << true;
+    QTest::newRow("disk's Trash outside the scanned folder") << "disk/Photos"
+                                                             << "disk/Photos/raw.dng"
+                                                             << "" << true;
+}
+
+// Wherever the Trash is, the disk keeps the entry until the Trash is emptied: the map moves it
+// to the Trash when that is in the scanned folder (the total stays), else lets it go, and the
+// message never says anything was freed.
+void SpaceViewModelTest::trashPlacesTheEntry()
+{
+    QFETCH(QString, scanned);
+    QFETCH(QString, entry);
+    QFETCH(QString, trashed);
+    QFETCH(bool, ownDisk);
+    const QString home = m_home->path();
+    const QString disk = home + "/disk";
+    if (ownDisk) {
+        if (!privateMounts)
+            QSKIP("a disk of its own needs root and a mount namespace of the test's own");
+        QDir().mkpath(disk);
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=8m") != 0)
+            QSKIP("a tmpfs could not be mounted here");
+        makeFile(disk + "/Photos/raw.dng", 300'000);
+        makeFile(disk + "/Photos/small.jpg", 20'000);
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (ownDisk)
+            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+    });
+    trashed.replace("%UID%", QString::number(::getuid()));
+
+    SpaceViewModel model;
+    this->scanned(model, scanned.isEmpty() ? home : home + "/" + scanned);
+    const SpaceTree::Index index = SpaceTree::Index(indexNamed(model, QFileInfo(entry).fileName()));
+    const SpaceTree &tree = *model.tree();
+    const qint64 bytes = tree.node(index).bytes;
+    const qint64 before = tree.node(tree.root()).bytes;
+    const quint64 filesBefore = tree.node(tree.root()).files;
+
+    model.requestTrash(int(index));
+    QSignalSpy ended(&model, &SpaceViewModel::trashEnded);
+    model.confirmTrash();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30'000);
+    QVERIFY2(model.errorMessage().isEmpty(), qPrintable(model.errorMessage()));
+    QVERIFY(!QFileInfo::exists(home + "/" + entry));
+    QCOMPARE(model.successMessage(),
+             QStringLiteral("Moved “%1” to the Trash").arg(QFileInfo(entry).fileName()));
+    // Clean empties the home's Trash, not a disk's own.
+    QCOMPARE(model.successCategory(), ownDisk ? QString() : QStringLiteral("trash"));
+
+    const SpaceTree::Node &root = tree.node(tree.root());
+    if (!trashed.isEmpty()) {
+        QVERIFY(QFileInfo::exists(home + "/" + trashed));
+        QVERIFY(!tree.isRemoved(index));
+        QCOMPARE(tree.pathOf(index), home + "/" + trashed);
+        QCOMPARE(root.bytes, before);
+        QCOMPARE(root.files, filesBefore);
+    } else {
+        QVERIFY(tree.isRemoved(index));
+        QCOMPARE(root.bytes, before - bytes);
+    }
+    QCOMPARE(model.progressText(),
+             SpaceViewModel::countsText(root.files, root.folders, root.bytes));
+}
+
+void SpaceViewModelTest::trashPlacement_data()
+{
+    QTest::addColumn<QByteArray>("scanned");
+    QTest::addColumn<quint64>("scannedDevice");
+    QTest::addColumn<QByteArray>("destination");
+    QTest::addColumn<quint64>("destinationDevice");
+    QTest::addColumn<int>("outcome");
+    // For an entry still inside: the folders down to it and its name, joined by "/".
+    QTest::addColumn<QByteArray>("way");
+
+    const int inside = int(TrashPlacement::Outcome::Inside);
+    const int outside = int(TrashPlacement::Outcome::Outside);
+    const int freed = int(TrashPlacement::Outcome::Freed);
+    QTest::newRow("home Trash in the home")
+        << QByteArray("/h") << quint64(1) << QByteArray("/h/.local/share/Trash/files/x")
+        << quint64(1) << inside << QByteArray(".local/share/Trash/files/x");
+    QTest::newRow("scanned folder written with a slash")
+        << QByteArray("/h/") << quint64(1) << QByteArray("/h/.Trash/x") << quint64(1) << inside
+        << QByteArray(".Trash/x");
+    QTest::newRow("the whole disk")
+        << QByteArray("/") << quint64(1) << QByteArray("/.Trash-1000/files/x") << quint64(1)
+        << inside << QByteArray(".Trash-1000/files/x");
+    QTest::newRow("home Trash beside the scanned folder")
+        << QByteArray("/h/Videos") << quint64(1) << QByteArray("/h/.local/share/Trash/files/x")
+        << quint64(1) << outside << QByteArray();
+    QTest::newRow("a name that only starts the same")
+        << QByteArray("/h/Vid") << quint64(1) << QByteArray("/h/Videos/x") << quint64(1) << outside
+        << QByteArray();
+    QTest::newRow("a step up in the way")
+        << QByteArray("/h") << quint64(1) << QByteArray("/h/../elsewhere/x") << quint64(1)
+        << outside << QByteArray();
+    QTest::newRow("device not known")
+        << QByteArray("/h") << quint64(1) << QByteArray("/elsewhere/x") << quint64(0) << outside
+        << QByteArray();
+    QTest::newRow("another disk's Trash")
+        << QByteArray("/h") << quint64(1) << QByteArray("/mnt/usb/.Trash-1000/files/x")
+        << quint64(2) << freed << QByteArray();
+    QTest::newRow("another disk mounted in the scanned folder")
+        << QByteArray("/h") << quint64(1) << QByteArray("/h/usb/.Trash-1000/files/x") << quint64(2)
+        << freed << QByteArray();
+}
+
+void SpaceViewModelTest::trashPlacement()
+{
+    QFETCH(QByteArray, scanned);
+    QFETCH(quint64, scannedDevice);
+    QFETCH(QByteArray, destination);
+    QFETCH(quint64, destinationDevice);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, way);
+
+    const TrashPlacement placement =
+        TrashPlacement::of(scanned, scannedDevice, destination, destinationDevice);
+    QCOMPARE(int(placement.outcome), outcome);
+    if (placement.outcome == TrashPlacement::Outcome::Inside)
+        QCOMPARE((placement.folders + QList<QByteArray>{placement.name}).join('/'), way);
 }
 
 void SpaceViewModelTest::changesSinceTheScan_data()
@@ -410,8 +623,10 @@ void SpaceViewModelTest::changesSinceTheScan()
     QCOMPARE(ended.first().first().toBool(), moves);
     QCOMPARE(model.errorMessage().isEmpty(), moves);
     QCOMPARE(model.successMessage().isEmpty(), !moves);
-    QCOMPARE(model.tree()->isRemoved(SpaceTree::Index(index)), moves);
-    QCOMPARE(model.tree()->node(model.tree()->root()).bytes, moves ? before - bytes : before);
+    // What moves stays in the scanned home, in its Trash.
+    QCOMPARE(model.tree()->pathOf(SpaceTree::Index(index)), moves ? trashed : path);
+    QCOMPARE(model.tree()->node(model.tree()->root()).bytes, before);
+    QCOMPARE(model.tree()->node(SpaceTree::Index(index)).bytes, bytes);
     QCOMPARE(QFileInfo::exists(trashed), moves);
     // Nothing outside the tree is touched, whatever the path now leads to.
     QVERIFY(QFile::exists(outside.path() + "/keep.bin"));
@@ -460,6 +675,60 @@ void SpaceViewModelTest::aMissingFolderFailsTheScan()
     QVERIFY(!model.hasTree());
     QVERIFY(!model.errorMessage().isEmpty());
     QVERIFY(model.tiles().isEmpty());
+}
+
+void SpaceViewModelTest::folderDialogScansThePickedFolder_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("a folder picked") << true;
+    QTest::newRow("the dialog cancelled") << false;
+}
+
+// The "Choose Folder…" button's dialog: it opens at the scanned folder, and the folder it gives
+// is scanned; a cancelled dialog changes nothing.
+void SpaceViewModelTest::folderDialogScansThePickedFolder()
+{
+    QFETCH(bool, picked);
+    SpaceViewModel model;
+    model.setMapSize(800, 500);
+    const QString videos = m_home->path() + "/Videos";
+    QSignalSpy choosing(&model, &SpaceViewModel::isChoosingFolderChanged);
+    QSignalSpy started(&model, &SpaceViewModel::isScanningChanged);
+    // Over the window it came from, which waits for it.
+    QWindow window;
+    window.resize(400, 300);
+    window.show();
+    model.openFolderDialog(&window);
+    QVERIFY(model.isChoosingFolder());
+    QFileDialog *dialog = model.folderDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->windowHandle()->transientParent(), &window);
+    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(m_home->path()).canonicalPath());
+    // A second press brings the same dialog forward.
+    model.openFolderDialog();
+    QCOMPARE(model.folderDialog(), dialog);
+
+    QSignalSpy ended(&model, &SpaceViewModel::scanEnded);
+    if (picked) {
+        dialog->selectFile(videos);
+        static_cast<QDialog *>(dialog)->accept();
+    } else {
+        dialog->reject();
+    }
+    QTRY_VERIFY(!model.isChoosingFolder());
+    QCOMPARE(choosing.count(), 2);
+    if (!picked) {
+        QCOMPARE(model.rootPath(), m_home->path());
+        QCOMPARE(started.count(), 0);
+        return;
+    }
+    QCOMPARE(model.rootPath(), videos);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60'000);
+    QCOMPARE(model.currentPath(), QDir(videos).canonicalPath());
+    QCOMPARE(valuesOf(model.tiles(), "name"), (QStringList{"movie.mkv", "clip.mp4"}));
 }
 
 QTEST_MAIN(SpaceViewModelTest)
