@@ -406,6 +406,7 @@ done < <(items_in_section "$PREVIEW" "User cache folder")
 expect_line "✓ hardlinks (12.0 KB dry)"
 
 files_before=$(count_files)
+records_before=$(find "$DATA/Trash/info" -name '*.trashinfo' -printf . | wc -c)
 du_before=$(du -sk "$CASE" | cut -f1)
 run_clean --report "$SANDBOX/full.real"
 expect_rc 0
@@ -420,7 +421,10 @@ expect_match '^Space freed: '
 got=$(survivors)
 [ "$got" = "$FIXTURE_SURVIVORS" ] ||
     fail "wrong files left after the real run:$(diff <(echo "$FIXTURE_SURVIVORS") <(echo "$got") | sed 's/^/    /')"
-removed=$((files_before - $(count_files)))
+# a trashed entry's .trashinfo record goes with it, but is no file of the person's
+records=$((records_before - $(find "$DATA/Trash/info" -name '*.trashinfo' -printf . | wc -c)))
+[ "$records" = 2 ] || fail "$records trash records were removed with their entries, expected 2"
+removed=$((files_before - $(count_files) - records))
 [ "$(files_cleaned "$OUT")" = "$removed" ] || fail "Files cleaned: $(files_cleaned "$OUT"), but $removed files were removed"
 [ "$(files_cleaned "$PREVIEW")" = "$removed" ] || fail "preview's Files cleaned: $(files_cleaned "$PREVIEW"), but $removed files were removed"
 freed=$(((du_before - $(du -sk "$CASE" | cut -f1)) * 1024))

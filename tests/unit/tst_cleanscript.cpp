@@ -97,7 +97,8 @@ void tst_cleanscript::cleansWhatThePreviewShowedAndSaysSoTruly()
     const auto preview = QCoro::waitFor(service->cleanDryRun());
     QVERIFY2(preview, qPrintable(preview ? QString() : preview.error().description));
     QCOMPARE(tally(home.path()).files, before.files);
-    QCOMPARE(preview->itemsCleaned, 8);
+    // The trashed file's record is measured with it, not counted as a file of its own.
+    QCOMPARE(preview->itemsCleaned, 7);
     QVERIFY(preview->plan.categories().size() >= 4);
     for (const CleanPlan::Category &category : preview->plan.categories())
         QCOMPARE(category.selected, category.id != CleanPlan::trashId);
@@ -143,7 +144,7 @@ void tst_cleanscript::cleansTheTrashWhenChosen()
     QVERIFY2(cleaned, qPrintable(cleaned ? QString() : cleaned.error().description));
     QVERIFY(!QFile::exists(trash + "/files/old report.pdf"));
     QVERIFY(!QFile::exists(trash + "/info/old report.pdf.trashinfo"));
-    QCOMPARE(cleaned->itemsCleaned, 8);
+    QCOMPARE(cleaned->itemsCleaned, 7);
     service->setCategorySelected(CleanPlan::trashId, false);
 }
 
