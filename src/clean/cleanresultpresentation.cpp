@@ -1,6 +1,15 @@
 // The details list's sections, regrouped from the summary text, and their symbols.
 #include "cleanresultpresentation.h"
 
+#include "bytecountformatter.h"
+#include "cleanoutputparser.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
 #include <array>
 #include <initializer_list>
 
@@ -79,6 +88,69 @@ QString symbolName(const QString &category)
         }
     }
     return QStringLiteral("folder.fill");
+}
+
+CleanPlan::Figures figures(const CleanResult &result, bool preview, const QList<QByteArray> &kept)
+{
+    const CleanPlan &plan = result.plan;
+    if (!plan.items().isEmpty())
+        return preview ? plan.chosenFigures(kept) : plan.allFigures();
+    constexpr double bytesPerGigabyte = 1024.0 * 1024 * 1024;
+    const qint64 bytes =
+        qint64(std::llround(CleanOutputParser::sizeToGB(result.spaceSaved) * bytesPerGigabyte));
+    return {bytes, result.itemsCleaned, result.itemsCleaned};
+}
+
+QStringList unchosenLines(const CleanPlan &plan)
+{
+    QStringList lines;
+    for (const CleanPlan::Category &category : plan.categories()) {
+        if (category.selected || category.bytes == 0)
+            continue;
+        const QString where =
+            category.id == CleanPlan::trashId
+                ? QCoreApplication::translate("CleanResultPresentation", "the Trash")
+                : category.name;
+        lines << QCoreApplication::translate("CleanResultPresentation", "and %1 in %2, not chosen")
+                     .arg(ByteCountFormatter::fileStyle(category.bytes), where);
+    }
+    return lines;
+}
+
+QString planSummary(const CleanPlan &plan)
+{
+    constexpr qsizetype categoriesShown = 10;
+    constexpr qsizetype itemsShown = 5;
+    QList<qsizetype> order(plan.categories().size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::greater{},
+                             [&](qsizetype i) { return plan.categories().at(i).bytes; });
+    QList<QList<const CleanPlan::Item *>> items(plan.categories().size());
+    for (const CleanPlan::Item &item : plan.items())
+        items[plan.targetOf(item).category].append(&item);
+    QString text;
+    for (const qsizetype i : order.first(std::min(order.size(), categoriesShown))) {
+        QList<const CleanPlan::Item *> &list = items[i];
+        if (list.isEmpty())
+            continue;
+        std::ranges::stable_sort(list, std::greater{}, &CleanPlan::Item::bytes);
+        text += QStringLiteral("\n📁 ") + plan.categories().at(i).name + QLatin1Char('\n');
+        for (const CleanPlan::Item *item : list.first(std::min(list.size(), itemsShown)))
+            text += QStringLiteral("   • %1 - %2\n")
+                        .arg(QString::fromUtf8(plan.name(*item)),
+                             ByteCountFormatter::fileStyle(item->bytes));
+        if (list.size() > itemsShown)
+            text += QStringLiteral("   ... ") +
+                    QCoreApplication::translate("CleanResultPresentation", "and %1 more")
+                        .arg(ByteCountFormatter::items(list.size() - itemsShown)) +
+                    QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString summary(const CleanResult &result)
+{
+    return result.plan.items().isEmpty() ? result.output : planSummary(result.plan);
 }
 
 } // namespace CleanResultPresentation

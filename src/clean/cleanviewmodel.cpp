@@ -3,7 +3,6 @@
 
 #include "bytecountformatter.h"
 #include "cleanchoices.h"
-#include "cleanoutputparser.h"
 #include "cleanresultpresentation.h"
 #include "diagnostics.h"
 #include "homepath.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cmath>
 #include <expected>
 #include <limits>
 
@@ -273,23 +271,13 @@ bool CleanViewModel::hasPlan() const
 // its lines name items, not files. A cleaner that writes no report gives only its summary.
 void CleanViewModel::updateFigures()
 {
-    CleanPlan::Figures figures;
-    if (m_cleanResult && hasPlan())
-        figures = m_isDryRun ? m_cleanResult->plan.chosenFigures(m_keepList)
-                             : m_cleanResult->plan.allFigures();
-    else if (m_cleanResult)
-        figures = {summaryBytes(), m_cleanResult->itemsCleaned, m_cleanResult->itemsCleaned};
+    const CleanPlan::Figures figures =
+        m_cleanResult ? CleanResultPresentation::figures(*m_cleanResult, m_isDryRun, m_keepList)
+                      : CleanPlan::Figures{};
     if (figures == m_figures)
         return;
     m_figures = figures;
     emit figuresChanged();
-}
-
-qint64 CleanViewModel::summaryBytes() const
-{
-    constexpr double bytesPerGigabyte = 1024.0 * 1024 * 1024;
-    return qint64(
-        std::llround(CleanOutputParser::sizeToGB(m_cleanResult->spaceSaved) * bytesPerGigabyte));
 }
 
 QString CleanViewModel::spaceSaved() const

@@ -164,8 +164,6 @@ private:
     CleanPlan chosenPlan() const;
     // Works the figures out again after a run, a check box or the keep-list changed.
     void updateFigures();
-    // The figures of a result with no report: from its summary text.
-    qint64 summaryBytes() const;
     QCoro::Task<> previewThenAsk();
 
     QPointer<MoleService> m_moleService;

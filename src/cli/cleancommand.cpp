@@ -3,6 +3,7 @@
 
 #include "appscommand.h"
 #include "bytecountformatter.h"
+#include "cleanresultpresentation.h"
 #include "diagnostics.h"
 #include "moleerror.h"
 #include "moleservice.h"
@@ -21,8 +22,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <numeric>
 #include <optional>
 #include <qcoro/qcorosignal.h>
 #include <unistd.h>
@@ -137,53 +136,15 @@ QString figureLines(const CleanResult &result, bool preview)
         return QStringLiteral("Space freed: ") + figuresText(plan.allFigures()) + QLatin1Char('\n');
     QString text = QStringLiteral("Space that would be freed: ") +
                    figuresText(plan.chosenFigures({})) + QLatin1Char('\n');
-    for (const CleanPlan::Category &category : plan.categories()) {
-        if (category.selected || category.bytes == 0)
-            continue;
-        const QString where =
-            category.id == CleanPlan::trashId ? QStringLiteral("the Trash") : category.name;
-        text += QStringLiteral("and %1 in %2, not chosen\n")
-                    .arg(ByteCountFormatter::fileStyle(category.bytes), where);
-    }
-    return text;
-}
-
-// The largest categories with their largest items, as the parser's summary lists them, with the
-// sizes from the report's bytes.
-QString planDetails(const CleanPlan &plan)
-{
-    constexpr qsizetype categoriesShown = 10;
-    constexpr qsizetype itemsShown = 5;
-    QList<qsizetype> order(plan.categories().size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, std::greater{},
-                             [&](qsizetype i) { return plan.categories().at(i).bytes; });
-    QList<QList<const CleanPlan::Item *>> items(plan.categories().size());
-    for (const CleanPlan::Item &item : plan.items())
-        items[plan.targetOf(item).category].append(&item);
-    QString text;
-    for (const qsizetype i : order.first(std::min(order.size(), categoriesShown))) {
-        QList<const CleanPlan::Item *> &list = items[i];
-        if (list.isEmpty())
-            continue;
-        std::ranges::stable_sort(list, std::greater{}, &CleanPlan::Item::bytes);
-        text += QStringLiteral("\n📁 ") + plan.categories().at(i).name + QLatin1Char('\n');
-        for (const CleanPlan::Item *item : list.first(std::min(list.size(), itemsShown)))
-            text += QStringLiteral("   • %1 - %2\n")
-                        .arg(QString::fromUtf8(plan.name(*item)),
-                             ByteCountFormatter::fileStyle(item->bytes));
-        if (list.size() > itemsShown)
-            text += QStringLiteral("   ... and %1 more\n")
-                        .arg(ByteCountFormatter::items(list.size() - itemsShown));
-    }
+    for (const QString &line : CleanResultPresentation::unchosenLines(plan))
+        text += line + QLatin1Char('\n');
     return text;
 }
 
 QString humanSummary(const CleanResult &result, bool preview)
 {
     QString text = figureLines(result, preview);
-    const QString details = result.plan.items().isEmpty() ? result.output.trimmed()
-                                                          : planDetails(result.plan).trimmed();
+    const QString details = CleanResultPresentation::summary(result).trimmed();
     if (!details.isEmpty())
         text += QLatin1Char('\n') + details + QLatin1Char('\n');
     if (preview && !result.plan.categories().isEmpty())

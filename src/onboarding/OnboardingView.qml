@@ -197,6 +197,10 @@ Item {
             moleService: root.moleService
             isAnalyzing: root.viewModel.isAnalyzing
             previewResults: root.viewModel.previewResults
+            reclaimSize: root.viewModel.measuredSize
+            reclaimItems: root.viewModel.measuredItems
+            unchosenText: root.viewModel.unchosenText
+            findings: root.viewModel.findings
             usageModel: root.viewModel
             onContinueRequested: root.viewModel.completeOnboarding()
             onBackRequested: root.viewModel.back()

@@ -16,6 +16,12 @@ Item {
     property bool isAnalyzing: false
     // The scan's CleanResult ({spaceSaved, itemsCleaned, output}); undefined until one succeeds.
     property var previewResults
+    // What a clean would take (the categories chosen by default), what stays unchosen, and what
+    // was found: the view-model works them out from the scan.
+    property string reclaimSize
+    property int reclaimItems: 0
+    property string unchosenText
+    property string findings
     // Holds the usage-data choice (shareUsageData), shown under the legal notice: nothing has left
     // this computer yet, and going on with "Get Started" is the answer.
     property var usageModel: null
@@ -218,7 +224,7 @@ Item {
                         objectName: "spaceSavedText"
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: parent.width
-                        text: root.hasResults ? root.previewResults.spaceSaved : ""
+                        text: root.hasResults ? root.reclaimSize : ""
                         font.pixelSize: 56
                         font.bold: true
                         startColor: Theme.green
@@ -228,8 +234,19 @@ Item {
                     Text {
                         objectName: "itemCountText"
                         Layout.alignment: Qt.AlignHCenter
-                        text: (root.hasResults ? root.previewResults.itemsCleaned : 0) + " items can be cleaned"
+                        text: (root.hasResults ? root.reclaimItems : 0) + " items can be cleaned"
                         font.pixelSize: 14
+                        color: Theme.secondaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Text {
+                        objectName: "unchosenText"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: root.hasResults && text !== ""
+                        text: root.unchosenText
+                        horizontalAlignment: Text.AlignHCenter
+                        font.pixelSize: 12
                         color: Theme.secondaryText
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
@@ -239,7 +256,7 @@ Item {
 
             ContentCard {
                 objectName: "findingsCard"
-                visible: root.hasResults && root.previewResults.output !== ""
+                visible: root.hasResults && root.findings !== ""
                 Layout.fillWidth: true
                 accentColor: Theme.blue
 
@@ -261,7 +278,7 @@ Item {
                         // What the scan printed comes from file names on disk: shown as plain
                         // text, never interpreted as markup. The summary ends in a newline, which
                         // would only cost the cut an empty line and mark the last real one as cut.
-                        text: root.hasResults ? root.previewResults.output.replace(/\s+$/, "") : ""
+                        text: root.hasResults ? root.findings.replace(/\s+$/, "") : ""
                         textFormat: Text.PlainText
                         font.family: "monospace"
                         font.pixelSize: 12

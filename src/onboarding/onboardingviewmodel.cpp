@@ -3,6 +3,8 @@
 #include "onboardingviewmodel.h"
 
 #include "bytecountformatter.h"
+#include "cleanchoices.h"
+#include "cleanresultpresentation.h"
 #include "contentviewmodel.h"
 #include "diagnostics.h"
 #include "moleservice.h"
@@ -10,6 +12,8 @@
 #include "telemetryservice.h"
 
 #include <QSettings>
+#include <algorithm>
+#include <limits>
 
 using Diagnostics::log;
 
@@ -42,18 +46,45 @@ QVariant OnboardingViewModel::previewResultsValue() const
     return m_previewResults ? QVariant::fromValue(*m_previewResults) : QVariant();
 }
 
+// What a clean of the scan would take: the chosen categories less what is always kept, as the
+// Clean tab counts it.
+static CleanPlan::Figures chosenFigures(const CleanResult &result)
+{
+    return CleanResultPresentation::figures(result, true, CleanChoices::keepList());
+}
+
 QString OnboardingViewModel::measuredSize() const
 {
     if (!m_previewResults)
         return {};
-    return ByteCountFormatter::fileStyle(m_previewResults->plan.selectedBytes());
+    return ByteCountFormatter::fileStyle(chosenFigures(*m_previewResults).bytes);
 }
 
 QString OnboardingViewModel::measuredFiles() const
 {
     if (!m_previewResults)
         return {};
-    return ByteCountFormatter::files(m_previewResults->plan.selectedFiles());
+    return ByteCountFormatter::files(chosenFigures(*m_previewResults).files);
+}
+
+int OnboardingViewModel::measuredItems() const
+{
+    if (!m_previewResults)
+        return 0;
+    const qint64 items = chosenFigures(*m_previewResults).items;
+    return int(std::min<qint64>(items, std::numeric_limits<int>::max()));
+}
+
+QString OnboardingViewModel::unchosenText() const
+{
+    if (!m_previewResults)
+        return {};
+    return CleanResultPresentation::unchosenLines(m_previewResults->plan).join(QLatin1Char('\n'));
+}
+
+QString OnboardingViewModel::findings() const
+{
+    return m_previewResults ? CleanResultPresentation::summary(*m_previewResults) : QString();
 }
 
 bool OnboardingViewModel::shareUsageData() const

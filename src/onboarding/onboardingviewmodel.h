@@ -34,6 +34,12 @@ class OnboardingViewModel : public QObject {
     // "334.7 MB" and "7,797 files". Empty until a scan has succeeded.
     Q_PROPERTY(QString measuredSize READ measuredSize NOTIFY previewResultsChanged)
     Q_PROPERTY(QString measuredFiles READ measuredFiles NOTIFY previewResultsChanged)
+    // The last page's figures from the same scan: how many items a clean would take, each
+    // category left unchosen on a line of its own ("and 23.4 MB in the Trash, not chosen"), and
+    // what was found, its sizes in the file manager's units.
+    Q_PROPERTY(int measuredItems READ measuredItems NOTIFY previewResultsChanged)
+    Q_PROPERTY(QString unchosenText READ unchosenText NOTIFY previewResultsChanged)
+    Q_PROPERTY(QString findings READ findings NOTIFY previewResultsChanged)
     // The "Share anonymous usage data" switch, the same choice as on the account tab.
     Q_PROPERTY(bool shareUsageData READ shareUsageData WRITE setShareUsageData NOTIFY
                    shareUsageDataChanged)
@@ -58,6 +64,9 @@ public:
     QVariant previewResultsValue() const;
     QString measuredSize() const;
     QString measuredFiles() const;
+    int measuredItems() const;
+    QString unchosenText() const;
+    QString findings() const;
     bool shareUsageData() const;
     void setShareUsageData(bool share);
     bool showsNavigation() const { return m_currentPage < pageCount - 1; }

@@ -324,7 +324,7 @@ while :; do sleep 0.02; done
                                         [text, "Analyzing your computer..."], [button, "Back"]]),
                   absent: [[button, "Get Started"], [button, "Next"]] },
                 { tag: "onboarding preview result", open: openPreviewResult,
-                  found: notice.concat([[text, "12 items can be cleaned"], [text, "1.53GB"],
+                  found: notice.concat([[text, "12 items can be cleaned"], [text, "1.64 GB"],
                                         [button, "Back"], [button, "Get Started"]]),
                   absent: [[text, "Analyzing your computer..."]] },
 

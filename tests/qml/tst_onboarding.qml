@@ -181,21 +181,21 @@ Item {
             Sandbox.makeFile("onboarding/release", 0)
             tryCompare(last, "hasResults", true, 10000)
             verify(!findChild(last, "analyzingColumn").visible)
-            compare(findChild(last, "spaceSavedText").text, "1.8GB")
+            compare(findChild(last, "spaceSavedText").text, "1.93 GB")
             compare(findChild(last, "itemCountText").text, "2 items can be cleaned")
             verify(findChild(last, "findingsCard").visible)
             const getStarted = findChild(last, "getStartedButton")
             verify(getStarted.visible)
             verify(!Sandbox.exists("onboarding/run-2"))
             // Back on the first page, the figures are what was measured: this fixture writes no
-            // report, so none of it could be named.
+            // report, so its summary line is read, as the Clean tab reads it.
             view.viewModel.back()
             view.viewModel.back()
             view.viewModel.back()
             view.viewModel.back()
             const measured = settledPage(view, 0)
-            compare(findChild(measured, "measuredSizeText").text, "Zero KB")
-            compare(findChild(measured, "measuredFilesText").text, "0 files")
+            compare(findChild(measured, "measuredSizeText").text, "1.93 GB")
+            compare(findChild(measured, "measuredFilesText").text, "2 files")
             for (let page = 1; page <= 4; ++page)
                 view.viewModel.next()
             last = settledPage(view, 4)
@@ -307,28 +307,36 @@ Item {
                   findings: false, getStarted: false },
                 { tag: "result", isAnalyzing: false,
                   results: { spaceSaved: "1.23GB", itemsCleaned: 1, output: found },
+                  figures: { reclaimSize: "1.32 GB", reclaimItems: 1, findings: found,
+                             unchosenText: "and 23.4 MB in the Trash, not chosen" },
                   spinner: false, findings: true, getStarted: true,
                   count: "1 items can be cleaned" },
                 { tag: "nothing found", isAnalyzing: false,
                   results: { spaceSaved: "0KB", itemsCleaned: 0, output: "" },
+                  figures: { reclaimSize: "Zero KB", reclaimItems: 0, findings: "",
+                             unchosenText: "" },
                   spinner: false, findings: false, getStarted: true,
                   count: "0 items can be cleaned" },
                 { tag: "failed scan", isAnalyzing: false, results: undefined, spinner: false,
                   findings: false, getStarted: false }
             ]
             for (const c of cases) {
-                const page = createTemporaryObject(previewComponent, root, {
+                const page = createTemporaryObject(previewComponent, root, Object.assign({
                     isAnalyzing: c.isAnalyzing,
                     previewResults: c.results
-                })
+                }, c.figures || {}))
                 compare(findChild(page, "analyzingColumn").visible, c.spinner, c.tag)
                 compare(findChild(page, "resultLoader").visible, c.results !== undefined, c.tag)
                 compare(findChild(page, "getStartedButton").visible, c.getStarted, c.tag)
                 verify(findChild(page, "previewBackButton").visible, c.tag)
                 if (c.results !== undefined) {
-                    compare(findChild(page, "spaceSavedText").text, c.results.spaceSaved, c.tag)
+                    compare(findChild(page, "spaceSavedText").text, c.figures.reclaimSize, c.tag)
                     compare(findChild(page, "itemCountText").text, c.count, c.tag)
                     compare(findChild(page, "findingsCard").visible, c.findings, c.tag)
+                    // What stays unchosen is named apart, never counted in.
+                    compare(findChild(page, "unchosenText").visible, c.figures.unchosenText !== "",
+                            c.tag)
+                    compare(findChild(page, "unchosenText").text, c.figures.unchosenText, c.tag)
                 }
             }
         }
@@ -339,7 +347,8 @@ Item {
                 output += "   • item " + i + " - 1 MB\n"
             const page = createTemporaryObject(previewComponent, root, {
                 isAnalyzing: false,
-                previewResults: { spaceSaved: "80.0MB", itemsCleaned: 80, output: output }
+                previewResults: { spaceSaved: "80.0MB", itemsCleaned: 80, output: output },
+                findings: output
             })
             const text = findChild(page, "findingsText")
             verify(text.implicitHeight > 180)

@@ -1,4 +1,5 @@
 // quenvale-cli as a script would use it: exit statuses, standard output, JSON.
+#include "bytecountformatter.h"
 #include "testsupport.h"
 
 #include <QJsonArray>
@@ -20,6 +21,7 @@ private slots:
     void exitsAndReports();
     void cleansOnlyWhatAnEditedPlanLists();
     void defaultCleanLeavesTheTrash();
+    void humanSummaryCountsWhatIsChosen();
     void jsonFailures_data();
     void jsonFailures();
     void appsAsJson();
@@ -340,6 +342,47 @@ void tst_cli::defaultCleanLeavesTheTrash()
     QCOMPARE(realCli(home.path(), {"clean", "--yes", "--only", "trash"}).status, 0);
     QVERIFY(!QFile::exists(trashed));
     QVERIFY2(QFile::exists(home.path() + "/.cache/app2/blob"), "only the Trash was named");
+}
+
+void tst_cli::humanSummaryCountsWhatIsChosen()
+{
+    // Two trashed files with their records, and caches: the headline is the caches alone, in
+    // the file manager's units and with its nouns, and the Trash is named apart as one figure.
+    QTemporaryDir home;
+    makeFile(home.path() + "/.cache/app/blob", 1'200'000);
+    makeFile(home.path() + "/.cache/other", 300'000);
+    for (const char *name : {"a.zip", "b.zip"}) {
+        makeFile(home.path() + "/.local/share/Trash/files/" + name, 2'000'000);
+        makeFile(home.path() + "/.local/share/Trash/info/" + name + ".trashinfo", 60);
+    }
+    const Outcome json = realCli(home.path(), {"preview", "--json"});
+    QCOMPARE(json.status, 0);
+    qint64 caches = 0, trash = 0;
+    int trashItems = 0;
+    for (const QJsonValue &category : jsonOf(json)["categories"].toArray()) {
+        const qint64 bytes = qint64(category["bytes"].toDouble());
+        if (category["id"].toString() == "trash") {
+            trash = bytes;
+            trashItems = category["items"].toArray().size();
+        } else {
+            caches += bytes;
+        }
+    }
+    QCOMPARE(trashItems, 2);
+
+    const Outcome run = realCli(home.path(), {"preview"});
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split('\n');
+    QCOMPARE(lines.value(0), QStringLiteral("Space that would be freed: %1 in 2 items (2 files)")
+                                 .arg(ByteCountFormatter::fileStyle(caches)));
+    QCOMPARE(lines.value(1), QStringLiteral("and %1 in the Trash, not chosen")
+                                 .arg(ByteCountFormatter::fileStyle(trash)));
+    QVERIFY2(run.out.contains(QStringLiteral("   • a.zip - ") +
+                              ByteCountFormatter::fileStyle(trash / 2)),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(
+                 QStringLiteral("Trash (%1, 2 items)").arg(ByteCountFormatter::fileStyle(trash))),
+             qPrintable(run.out));
 }
 
 void tst_cli::jsonFailures_data()

@@ -238,9 +238,10 @@ void tst_journey::onboardingPreviewsAndGetsStarted()
     }
     QVERIFY(waitFor(QAccessible::ProgressBar, "Page 5 of 5"));
     QVERIFY(waitFor(QAccessible::Button, "Get Started"));
-    // The preview ran on the fixture: everything it found, and no more.
-    QVERIFY(waitFor(QAccessible::StaticText, "4 items can be cleaned"));
-    QVERIFY(waitFor(QAccessible::StaticText, "5.5MB"));
+    // The preview ran on the fixture: what a clean would take, the Trash named apart.
+    QVERIFY(waitFor(QAccessible::StaticText, "2 items can be cleaned"));
+    QVERIFY(waitFor(QAccessible::StaticText, "4.7 MB"));
+    QVERIFY(waitFor(QAccessible::StaticText, "and 1 MB in the Trash, not chosen"));
     screenshot("onboarding-preview");
     expectEveryControlNamed();
     // Nothing is removed by looking.

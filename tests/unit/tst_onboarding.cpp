@@ -200,9 +200,9 @@ void tst_onboarding::oneScanFromTheFirstPageServesTheLastPage()
     QCOMPARE(model->previewResults()->spaceSaved, QStringLiteral("1.8GB"));
     QCOMPARE(model->previewResults()->itemsCleaned, 2);
     QCOMPARE(model->previewResultsValue().value<CleanResult>(), *model->previewResults());
-    // A cleaner that writes no report measured nothing it could name.
-    QCOMPARE(model->measuredSize(), QStringLiteral("Zero KB"));
-    QCOMPARE(model->measuredFiles(), QStringLiteral("0 files"));
+    // A cleaner that writes no report has its summary read, as the Clean tab reads it.
+    QCOMPARE(model->measuredSize(), QStringLiteral("1.93 GB"));
+    QCOMPARE(model->measuredFiles(), QStringLiteral("2 files"));
     walkTo(*model, 0);
     walkTo(*model, 4);
     QCOMPARE(runCount(), 1);
@@ -312,7 +312,7 @@ void tst_onboarding::failedScanIsRetriedOnTheNextVisit()
     QCOMPARE(runCount(), 2);
     QVERIFY(model->previewResults());
     QCOMPARE(model->previewResults()->spaceSaved, QStringLiteral("1.8GB"));
-    QCOMPARE(model->measuredSize(), QStringLiteral("Zero KB"));
+    QCOMPARE(model->measuredSize(), QStringLiteral("1.93 GB"));
 }
 
 void tst_onboarding::scanOutlivingTheOnboardingIsHarmless()
