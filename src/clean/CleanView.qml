@@ -69,6 +69,29 @@ Item {
         }
     }
 
+    // A run's result comes in below the buttons; in a short window that is below the fold, so
+    // once it has slid in its headline is brought into view.
+    Connections {
+        target: root.viewModel
+        function onIsLoadingChanged() {
+            if (!root.viewModel.isLoading && root.viewModel.hasResult && root.rowToShow === -2)
+                revealResult.restart()
+        }
+    }
+    Timer {
+        id: revealResult
+        interval: 600
+        onTriggered: {
+            const place = resultCard.mapToItem(scroller.contentItem, 0, 0)
+            // The headline and the two figures: about the first 150 points of the card.
+            const wanted = place.y + Math.min(resultCard.height, 150)
+            if (place.y >= scroller.contentY && wanted <= scroller.contentY + scroller.height)
+                return
+            scroller.contentY = Math.max(0, Math.min(place.y - root.sectionSpacing,
+                                                     scroller.contentHeight - scroller.height))
+        }
+    }
+
     Flickable {
         id: scroller
         objectName: "cleanScroller"

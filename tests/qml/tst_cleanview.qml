@@ -315,6 +315,26 @@ while :; do sleep 0.02; done
             compare(child(items[0], "keptMark").visible, false)
         }
 
+        // In a short window the result comes in below the fold: its headline and figures are
+        // brought into view once it has slid in.
+        function test_resultComesIntoViewInAShortWindow() {
+            makeFixture()
+            const service = Sandbox.makeRealMoleService()
+            tryCompare(service, "isChecking", false)
+            const view = createTemporaryObject(viewComponent, stage,
+                                               { moleService: service, width: 650, height: 180 })
+            // The button itself is all but out of sight at this height.
+            view.viewModel.previewButtonTapped()
+            tryCompare(view.viewModel, "hasResult", true, 30000)
+            const scroller = child(view, "cleanScroller")
+            const figures = child(view, "spaceSavedValue")
+            tryVerify(() => {
+                const place = figures.mapToItem(scroller, 0, 0)
+                return place.y >= 0 && place.y + figures.height <= scroller.height
+            }, 5000, "the figures stay below the fold")
+            verify(scroller.contentY > 0)
+        }
+
         function test_keepList() {
             const view = previewForReal()
             const keepCard = child(view, "keepListReveal")
