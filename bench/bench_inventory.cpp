@@ -61,8 +61,15 @@ void makeFixture(const QString &home, const PlatformProfile &profile)
     for (int i = 0; i < flatpaks; ++i) {
         const QString id = QString("org.example.App%1").arg(i, 3, 10, QChar('0'));
         const QString app = profile.userFlatpakDir + "/app/" + id;
-        writeFiles(app + "/x86_64/stable/c0ffee/files", 300, i);
-        QFile::link("c0ffee", app + "/x86_64/stable/active");
+        // A deployment as flatpak leaves one: a commit folder with its record and metadata.
+        const QString commit = QString(64, QLatin1Char('c'));
+        writeFiles(app + "/x86_64/stable/" + commit + "/files", 300, i);
+        writeFile(app + "/x86_64/stable/" + commit + "/deploy", 200);
+        QFile metadata(app + "/x86_64/stable/" + commit + "/metadata");
+        metadata.open(QIODevice::WriteOnly);
+        metadata.write("[Application]\nname=" + id.toUtf8() + "\n");
+        metadata.close();
+        QFile::link(commit, app + "/x86_64/stable/active");
         QFile::link("x86_64/stable", app + "/current");
         writeFile(profile.userFlatpakDir + "/exports/share/applications/" + id + ".desktop", 0);
         QFile entry(profile.userFlatpakDir + "/exports/share/applications/" + id + ".desktop");

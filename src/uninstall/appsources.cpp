@@ -9,8 +9,10 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -308,6 +310,65 @@ QString metainfoVersion(const QString &path)
     return {};
 }
 
+// A commit folder as flatpak deploys one: named by the 64 hex digits of its commit.
+bool isCommitName(const QString &name)
+{
+    return name.size() == 64 && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// A plain file of the open folder, read whole when it is small; nullopt otherwise.
+std::optional<QByteArray> readPlainFileAt(int folder, const char *name, qint64 largest)
+{
+    const Fd fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info;
+    if (!fd.isValid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > largest)
+        return std::nullopt;
+    QByteArray data(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t got = ::read(fd.get(), data.data() + done, size_t(data.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    data.truncate(done);
+    return data;
+}
+
+// The application id a deployment's metadata file names ([Application] name=...); empty when it
+// names none.
+QString metadataName(const QByteArray &metadata)
+{
+    bool inApplication = false;
+    for (const QByteArray &rawLine : metadata.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('['))
+            inApplication = line == "[Application]";
+        else if (inApplication && line.startsWith("name="))
+            return QString::fromUtf8(line.mid(5)).trimmed();
+    }
+    return {};
+}
+
+// Whether the open commit folder of app id is a finished deployment, as flatpak itself counts
+// one: the deploy record written last, and metadata naming this app. A folder that merely has the
+// links (a half-finished or hand-made one) would be offered for an uninstall flatpak refuses.
+bool isDeployed(int commitFolder, const QString &commit, const QString &id)
+{
+    if (!isCommitName(commit))
+        return false;
+    if (!readPlainFileAt(commitFolder, "deploy", largestMetadataFile))
+        return false;
+    const std::optional<QByteArray> metadata =
+        readPlainFileAt(commitFolder, "metadata", largestMetadataFile);
+    return metadata && metadataName(*metadata) == id;
+}
+
 void collectFlatpaks(const QString &installation, bool systemWide, const QStringList &desktopIcons,
                      AppInfoList &apps)
 {
@@ -332,7 +393,7 @@ void collectFlatpaks(const QString &installation, bool systemWide, const QString
         if (!branchFd.isValid())
             continue;
         const auto [deployFd, commit] = followWithin(branchFd.get(), "active");
-        if (!deployFd.isValid())
+        if (!deployFd.isValid() || !isDeployed(deployFd.get(), commit, id))
             continue;
 
         AppInfo app;

@@ -79,9 +79,15 @@ Item {
             for (const [dir, id, name, color, letter, bytes] of [
                      [".local/share/flatpak", "org.gnome.Podcasts", "Podcasts", "#9141ac", "P", 9000000],
                      ["var/lib/flatpak", "org.mozilla.Thunderbird", "Thunderbird", "#0a84ff", "T", 88000000]]) {
+                // Deployed as flatpak leaves it: a commit folder with its deploy record and
+                // metadata.
                 const app = dir + "/app/" + id
-                Sandbox.makeFile(app + "/x86_64/stable/c0ffee/files/bin/" + name, bytes)
-                Sandbox.makeLink("c0ffee", app + "/x86_64/stable/active")
+                const commit = "c0ffee".repeat(10) + "c0ff"
+                Sandbox.makeFile(app + "/x86_64/stable/" + commit + "/files/bin/" + name, bytes)
+                Sandbox.makeFile(app + "/x86_64/stable/" + commit + "/deploy", 200)
+                Sandbox.writeText(app + "/x86_64/stable/" + commit + "/metadata",
+                                  "[Application]\nname=" + id + "\n")
+                Sandbox.makeLink(commit, app + "/x86_64/stable/active")
                 Sandbox.makeLink("x86_64/stable", app + "/current")
                 Sandbox.writeText(dir + "/exports/share/applications/" + id + ".desktop",
                                   entry(name, "flatpak run " + id, id))

@@ -109,6 +109,28 @@ inline void makeFile(const QString &path, qint64 bytes = 100)
     file.write(QByteArray(bytes, 'x'));
 }
 
+// A Flatpak deployment as flatpak itself leaves one: app/<id>/current -> x86_64/<branch>,
+// x86_64/<branch>/active -> <commit> (64 hex digits), and in the commit folder the deploy record,
+// the metadata naming the app, files/ and export/. Returns the commit folder.
+inline QString makeFlatpakDeployment(const QString &installation, const QString &id,
+                                     const QString &branch = QStringLiteral("stable"),
+                                     const QString &commit = QString(64, QLatin1Char('a')))
+{
+    const QString app = installation + "/app/" + id;
+    const QString deploy = app + "/x86_64/" + branch + "/" + commit;
+    QDir().mkpath(deploy + "/files");
+    QDir().mkpath(deploy + "/export");
+    makeFile(deploy + "/deploy", 200);
+    QFile metadata(deploy + "/metadata");
+    if (!metadata.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(metadata.fileName()));
+    metadata.write("[Application]\nname=" + id.toUtf8() +
+                   "\nruntime=org.freedesktop.Platform/x86_64/23.08\ncommand=run\n");
+    QFile::link("x86_64/" + branch, app + "/current");
+    QFile::link(commit, app + "/x86_64/" + branch + "/active");
+    return deploy;
+}
+
 // A text file, its folders created as needed.
 inline void writeText(const QString &path, const QByteArray &text)
 {

@@ -76,16 +76,11 @@ qint64 allocatedBytes(const QString &path)
     return qint64(info.st_blocks) * 512;
 }
 
-// A deployed Flatpak app: app/<id>/current -> x86_64/stable, x86_64/stable/active -> <commit>.
-QString deployFlatpak(const QString &installation, const QString &id,
-                      const QString &commit = QStringLiteral("abc123"))
+// A deployed Flatpak app (see makeFlatpakDeployment), its commit all one hex digit.
+QString deployFlatpak(const QString &installation, const QString &id, char digit = 'a')
 {
-    const QString app = installation + "/app/" + id;
-    const QString deploy = app + "/x86_64/stable/" + commit;
-    QDir().mkpath(deploy + "/files");
-    makeLink(QStringLiteral("x86_64/stable"), app + "/current");
-    makeLink(commit, app + "/x86_64/stable/active");
-    return deploy;
+    return makeFlatpakDeployment(installation, id, QStringLiteral("stable"),
+                                 QString(64, QLatin1Char(digit)));
 }
 
 } // namespace
@@ -374,13 +369,24 @@ void tst_appsources::flatpaks()
 </component>
 )");
     // Named and iconed from inside the deployed app when nothing was exported.
-    const QString fallback = deployFlatpak(user, "com.example.Fallback", "f00d");
+    const QString fallback = deployFlatpak(user, "com.example.Fallback", 'f');
     writeDesktopEntry(fallback + "/export/share/applications/com.example.Fallback.desktop",
                       "Fallback App", "fallback", "com.example.Fallback");
     makeFile(fallback + "/export/share/icons/hicolor/128x128/apps/com.example.Fallback.png");
     deployFlatpak(user, "org.example.Bare");
     // Not deployed, deployed halfway, or leading out of the app's folder.
     QDir().mkpath(user + "/app/org.example.NoCurrent/x86_64/stable/abc123");
+    // The links in place but no deployment flatpak would count: the deploy record missing, the
+    // metadata naming another app, a commit folder that is no commit.
+    QFile::remove(deployFlatpak(user, "org.example.NoDeployRecord") + "/deploy");
+    writeText(deployFlatpak(user, "org.example.OtherMetadata") + "/metadata",
+              "[Application]\nname=org.kde.krita\n");
+    QDir().mkpath(user + "/app/org.example.HandMade/x86_64/stable/abc123/files");
+    makeFile(user + "/app/org.example.HandMade/x86_64/stable/abc123/deploy");
+    writeText(user + "/app/org.example.HandMade/x86_64/stable/abc123/metadata",
+              "[Application]\nname=org.example.HandMade\n");
+    makeLink("x86_64/stable", user + "/app/org.example.HandMade/current");
+    makeLink("abc123", user + "/app/org.example.HandMade/x86_64/stable/active");
     QDir().mkpath(user + "/app/org.example.Dangling/x86_64/stable");
     makeLink("x86_64/stable", user + "/app/org.example.Dangling/current");
     makeLink("gone", user + "/app/org.example.Dangling/x86_64/stable/active");
@@ -400,22 +406,24 @@ void tst_appsources::flatpaks()
                       "clock", "org.example.Clock");
 
     const AppInfoList listed = AppSources::flatpaks(profile);
-    QCOMPARE(describe(listed, root),
-             QStringList({
-                 "Fallback App | @/.local/share/flatpak/app/com.example.Fallback | Flatpak | "
-                 "com.example.Fallback | com.example.Fallback |  | Flatpak · user | "
-                 "@/.local/share/flatpak/app/com.example.Fallback/x86_64/stable/f00d/export/share/"
-                 "icons/hicolor/128x128/apps/com.example.Fallback.png | -1 | user",
-                 "Bare | @/.local/share/flatpak/app/org.example.Bare | Flatpak | org.example.Bare "
-                 "| org.example.Bare |  | Flatpak · user |  | -1 | user",
-                 "Krita | @/.local/share/flatpak/app/org.kde.krita | Flatpak | org.kde.krita | "
-                 "org.kde.krita | 5.2.2 | Flatpak · user | "
-                 "@/.local/share/flatpak/exports/share/icons/hicolor/scalable/apps/"
-                 "org.kde.krita.svg | -1 | user",
-                 "Clock | @/var/lib/flatpak/app/org.example.Clock | Flatpak | "
-                 "system/org.example.Clock | org.example.Clock |  | Flatpak · system | "
-                 "org.example.Clock | -1 | system",
-             }));
+    QCOMPARE(
+        describe(listed, root),
+        QStringList({
+            "Fallback App | @/.local/share/flatpak/app/com.example.Fallback | Flatpak | "
+            "com.example.Fallback | com.example.Fallback |  | Flatpak · user | "
+            "@/.local/share/flatpak/app/com.example.Fallback/x86_64/stable/" +
+                QString(64, 'f') +
+                "/export/share/icons/hicolor/128x128/apps/com.example.Fallback.png | -1 | user",
+            "Bare | @/.local/share/flatpak/app/org.example.Bare | Flatpak | org.example.Bare "
+            "| org.example.Bare |  | Flatpak · user |  | -1 | user",
+            "Krita | @/.local/share/flatpak/app/org.kde.krita | Flatpak | org.kde.krita | "
+            "org.kde.krita | 5.2.2 | Flatpak · user | "
+            "@/.local/share/flatpak/exports/share/icons/hicolor/scalable/apps/"
+            "org.kde.krita.svg | -1 | user",
+            "Clock | @/var/lib/flatpak/app/org.example.Clock | Flatpak | "
+            "system/org.example.Clock | org.example.Clock |  | Flatpak · system | "
+            "org.example.Clock | -1 | system",
+        }));
     verifyCommonFields(listed);
 }
 

@@ -93,10 +93,8 @@ void tst_cli::makeAppsHome(const QString &home)
     makeFile(home + "/.cache/krita/thumb.png", 20'000);
     makeFile(home + "/.config/kritaplugin-unrelated/keep", 10);
     const QString flatpak = home + "/.local/share/flatpak";
-    const QString app = flatpak + "/app/org.localsend.LocalSend";
-    makeFile(app + "/x86_64/stable/abc/files/bin/localsend", 50'000);
-    QFile::link("abc", app + "/x86_64/stable/active");
-    QFile::link("x86_64/stable", app + "/current");
+    const QString deploy = makeFlatpakDeployment(flatpak, "org.localsend.LocalSend");
+    makeFile(deploy + "/files/bin/localsend", 50'000);
     QDir().mkpath(flatpak + "/exports/share/applications");
     QFile entry(flatpak + "/exports/share/applications/org.localsend.LocalSend.desktop");
     entry.open(QIODevice::WriteOnly);

@@ -94,9 +94,9 @@ void tst_inventory::listsEveryKindWithLeftovers()
     makeFile(root + "/.local/share/nvim/site/x.lua", 3'000);
 
     const QString flatpak = profile.userFlatpakDir + "/app/org.localsend.LocalSend";
-    makeFile(flatpak + "/x86_64/stable/abc123/files/bin/localsend", 400'000);
-    QVERIFY(QFile::link("abc123", flatpak + "/x86_64/stable/active"));
-    QVERIFY(QFile::link("x86_64/stable", flatpak + "/current"));
+    makeFile(makeFlatpakDeployment(profile.userFlatpakDir, "org.localsend.LocalSend") +
+                 "/files/bin/localsend",
+             400'000);
     writeEntry(profile.userFlatpakDir +
                    "/exports/share/applications/org.localsend.LocalSend.desktop",
                "Name=LocalSend\nExec=flatpak run "

@@ -492,10 +492,7 @@ void tst_uninstall::removesThroughItsOwnTool()
         entry.write("[Desktop Entry]\nType=Application\nName=Firefox\n");
     } else {
         const QString installation = kind == "user" ? p.userFlatpakDir : p.systemFlatpakDir;
-        const QString app = installation + "/app/org.kde.krita";
-        makeFile(app + "/x86_64/stable/abc/files/bin/krita", 5000);
-        QVERIFY(QFile::link("abc", app + "/x86_64/stable/active"));
-        QVERIFY(QFile::link("x86_64/stable", app + "/current"));
+        makeFile(makeFlatpakDeployment(installation, "org.kde.krita") + "/files/bin/krita", 5000);
         makeFile(root + "/.var/app/org.kde.krita/config/kritarc", 300);
     }
     const AppInfoList apps = AppInventory::listInstalledApps(p);
