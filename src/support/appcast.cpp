@@ -60,7 +60,15 @@ void readSparkleElement(QXmlStreamReader &xml, AppcastItem &item)
         item.maximumSystemVersion = readText(xml);
     else if (name == QLatin1String("channel"))
         item.channel = readText(xml);
-    else if (name == QLatin1String("criticalUpdate")) {
+    else if (name == QLatin1String("tags")) {
+        // The older way to mark an update critical: a bare <sparkle:criticalUpdate/> among the
+        // item's tags, with no version on it.
+        while (xml.readNextStartElement()) {
+            if (isSparkle(xml) && xml.name() == QLatin1String("criticalUpdate"))
+                item.critical = true;
+            xml.skipCurrentElement();
+        }
+    } else if (name == QLatin1String("criticalUpdate")) {
         item.critical = true;
         item.criticalBelowVersion = xml.attributes()
                                         .value(Appcast::sparkleNamespace, QLatin1String("version"))
@@ -104,17 +112,29 @@ AppcastItem readItem(QXmlStreamReader &xml)
     return item;
 }
 
-// An item without sparkle:os is for every build the feed serves; "macOS" is seen in feeds too.
-bool isForOperatingSystem(const AppcastItem &item, const QString &operatingSystem)
+// "macOS" is seen in feeds too, and Windows items name their architecture ("windows-x64").
+bool namesOperatingSystem(const AppcastItem &item, const QString &operatingSystem)
 {
-    return item.operatingSystem.isEmpty() ||
-           item.operatingSystem.compare(operatingSystem, Qt::CaseInsensitive) == 0;
+    const QString named = item.operatingSystem;
+    return named.compare(operatingSystem, Qt::CaseInsensitive) == 0 ||
+           (named.startsWith(operatingSystem, Qt::CaseInsensitive) &&
+            named.at(operatingSystem.size()) == QLatin1Char('-'));
 }
 
-bool isApplicable(const AppcastItem &item, const QString &systemVersion,
-                  const QString &operatingSystem)
+// An item without sparkle:os is for every system the framework itself runs on, and such feeds carry
+// macOS disk images and archives; Linux takes only what is named for it.
+bool isForOperatingSystem(const AppcastItem &item, const QString &operatingSystem)
 {
-    if (item.version.isEmpty() || !item.channel.isEmpty() || !item.downloadPage())
+    if (item.operatingSystem.isEmpty())
+        return operatingSystem.compare(QLatin1String("linux"), Qt::CaseInsensitive) != 0;
+    return namesOperatingSystem(item, operatingSystem);
+}
+
+// Everything but the address: the item is one this installation could take.
+bool isApplicableApartFromAddress(const AppcastItem &item, const QString &systemVersion,
+                                  const QString &operatingSystem)
+{
+    if (item.version.isEmpty() || !item.channel.isEmpty())
         return false;
     if (!isForOperatingSystem(item, operatingSystem))
         return false;
@@ -128,6 +148,26 @@ bool isApplicable(const AppcastItem &item, const QString &systemVersion,
         compare(systemVersion, item.maximumSystemVersion) > 0)
         return false;
     return true;
+}
+
+bool isApplicable(const AppcastItem &item, const QString &systemVersion,
+                  const QString &operatingSystem)
+{
+    return item.downloadPage() &&
+           isApplicableApartFromAddress(item, systemVersion, operatingSystem);
+}
+
+// Refused only because its addresses go out as plain http, where anyone on the way could swap the
+// file; an address refused for another reason (a file: or javascript: link) says nothing of that.
+bool isRefusedAsInsecure(const AppcastItem &item)
+{
+    if (item.downloadPage())
+        return false;
+    for (const QUrl &candidate : {item.enclosureUrl, item.productPage}) {
+        if (candidate.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -214,6 +254,26 @@ std::optional<AppcastItem> bestUpdate(const QList<AppcastItem> &items,
     }
     if (best && VersionComparator::compare(best->version, currentVersion) > 0)
         return best;
+    return std::nullopt;
+}
+
+std::optional<AppcastItem> insecureUpdate(const QList<AppcastItem> &items,
+                                          const QString &currentVersion,
+                                          const QString &systemVersion,
+                                          const QString &operatingSystem)
+{
+    if (bestUpdate(items, currentVersion, systemVersion, operatingSystem))
+        return std::nullopt;
+    std::optional<AppcastItem> newest;
+    for (const AppcastItem &item : items) {
+        if (!isRefusedAsInsecure(item) ||
+            !isApplicableApartFromAddress(item, systemVersion, operatingSystem))
+            continue;
+        if (!newest || VersionComparator::compare(item.version, newest->version) > 0)
+            newest = item;
+    }
+    if (newest && VersionComparator::compare(newest->version, currentVersion) > 0)
+        return newest;
     return std::nullopt;
 }
 

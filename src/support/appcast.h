@@ -25,10 +25,11 @@ struct AppcastItem {
     QString maximumSystemVersion;
     // Items on a named channel are for people who opted into it; we opt into none.
     QString channel;
-    // The enclosure's operating system (sparkle:os); none means every system the feed serves.
+    // The enclosure's operating system (sparkle:os); none means every system but Linux.
     QString operatingSystem;
-    // <sparkle:criticalUpdate/>: offered without "Skip This Version". With a version on it, only
-    // installations older than that version are in danger.
+    // <sparkle:criticalUpdate/>, or the older form inside <sparkle:tags>: offered without "Skip
+    // This Version". With a version on it, only installations older than that version are in
+    // danger.
     bool critical = false;
     QString criticalBelowVersion;
 
@@ -59,10 +60,18 @@ QString currentOperatingSystem();
 std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed);
 
 // The newest item this installation could run, when it is newer than currentVersion. Items for
-// another operating system and on a channel are skipped. An empty systemVersion skips the
+// another operating system and on a channel are skipped; on Linux, so are items that name no
+// system, as they are the framework's own macOS downloads. An empty systemVersion skips the
 // system-version limits (they name macOS releases).
 std::optional<AppcastItem> bestUpdate(const QList<AppcastItem> &items,
                                       const QString &currentVersion, const QString &systemVersion,
                                       const QString &operatingSystem = currentOperatingSystem());
+
+// When bestUpdate finds nothing: the newest item newer than currentVersion that would have been
+// taken but for its plain-http addresses, so the user hears of it instead of "up to date".
+std::optional<AppcastItem>
+insecureUpdate(const QList<AppcastItem> &items, const QString &currentVersion,
+               const QString &systemVersion,
+               const QString &operatingSystem = currentOperatingSystem());
 
 } // namespace Appcast

@@ -136,7 +136,7 @@ void Updater::checkForUpdates()
     runCheck(true);
 }
 
-std::expected<std::optional<AppcastItem>, Error>
+std::expected<Updater::Found, Error>
 Updater::evaluate(const std::expected<AppcastFetcher::Feed, Error> &feed) const
 {
     if (!feed)
@@ -144,8 +144,10 @@ Updater::evaluate(const std::expected<AppcastFetcher::Feed, Error> &feed) const
     const std::expected<QList<AppcastItem>, Error> items = Appcast::parse(feed->data);
     if (!items)
         return std::unexpected(items.error());
-    return Appcast::bestUpdate(*items, m_configuration.currentVersion,
-                               m_configuration.systemVersion);
+    const QString &current = m_configuration.currentVersion;
+    const QString &system = m_configuration.systemVersion;
+    return Found{Appcast::bestUpdate(*items, current, system),
+                 Appcast::insecureUpdate(*items, current, system)};
 }
 
 void Updater::setChecking(bool value)
@@ -170,7 +172,7 @@ QCoro::Task<> Updater::runCheck(bool userInitiated)
         co_await AppcastFetcher::fetch(&m_network, m_feed, m_configuration.limits);
     if (!self)
         co_return;
-    const std::expected<std::optional<AppcastItem>, Error> found = evaluate(feed);
+    const std::expected<Found, Error> found = evaluate(feed);
     const Outcome outcome = co_await answer(found, userInitiated);
     if (!self)
         co_return;
@@ -179,8 +181,7 @@ QCoro::Task<> Updater::runCheck(bool userInitiated)
     emit checkFinished(outcome, userInitiated);
 }
 
-QCoro::Task<Updater::Outcome>
-Updater::answer(std::expected<std::optional<AppcastItem>, Error> found, bool userInitiated)
+QCoro::Task<Updater::Outcome> Updater::answer(std::expected<Found, Error> found, bool userInitiated)
 {
     // Held here so the windows outlive this updater if it goes while one is open.
     const std::shared_ptr<UpdatePresenter> presenter = m_configuration.presenter;
@@ -194,7 +195,19 @@ Updater::answer(std::expected<std::optional<AppcastItem>, Error> found, bool use
             presenter->showError(found.error().description);
         co_return Outcome::Failed;
     }
-    if (!found->has_value()) {
+    if (!found->update && found->insecure) {
+        const QString message =
+            tr("%1 %2 is available, but its download is not secure; get it from the website")
+                .arg(appName, found->insecure->displayVersion());
+        log(QStringLiteral("⚠️ Update ") + found->insecure->displayVersion() +
+            QStringLiteral(" refused: its download is not secure"));
+        // Not "up to date": that would be untrue. Like a failed check, only an asked-for one
+        // answers with a window.
+        if (userInitiated)
+            presenter->showError(message);
+        co_return Outcome::UpdateInsecure;
+    }
+    if (!found->update) {
         log(QStringLiteral("✅ ") + appName + QLatin1Char(' ') + current +
             QStringLiteral(" is up to date"));
         if (userInitiated)
@@ -202,7 +215,7 @@ Updater::answer(std::expected<std::optional<AppcastItem>, Error> found, bool use
         co_return Outcome::UpToDate;
     }
 
-    const AppcastItem item = **found;
+    const AppcastItem item = *found->update;
     const bool critical = item.isCriticalFor(current);
     const QString skipped = settings().value(skippedVersionKey).toString();
     // A skipped version does not hold back a critical one.

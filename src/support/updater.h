@@ -41,7 +41,9 @@ class Updater : public QObject {
                    setAutomaticallyDownloadsUpdates NOTIFY automaticallyDownloadsUpdatesChanged)
 
 public:
-    enum class Outcome { UpToDate, UpdateOffered, UpdateSkipped, Failed };
+    // UpdateInsecure: the only newer version could be fetched only over plain http, so none is
+    // offered and the user is sent to the website instead.
+    enum class Outcome { UpToDate, UpdateOffered, UpdateSkipped, UpdateInsecure, Failed };
     Q_ENUM(Outcome)
 
     // The persisted keys: when the last check started, and the version the user chose to skip.
@@ -79,10 +81,16 @@ signals:
     void checkFinished(Updater::Outcome outcome, bool userInitiated);
 
 private:
+    // What a feed holds for this installation: the update to offer, else perhaps one refused for
+    // its insecure address.
+    struct Found {
+        std::optional<AppcastItem> update;
+        std::optional<AppcastItem> insecure;
+    };
+
     QCoro::Task<> runCheck(bool userInitiated);
-    QCoro::Task<Outcome> answer(std::expected<std::optional<AppcastItem>, Error> found,
-                                bool userInitiated);
-    std::expected<std::optional<AppcastItem>, Error>
+    QCoro::Task<Outcome> answer(std::expected<Found, Error> found, bool userInitiated);
+    std::expected<Found, Error>
     evaluate(const std::expected<AppcastFetcher::Feed, Error> &feed) const;
     void setChecking(bool value);
     void scheduleNextCheck();

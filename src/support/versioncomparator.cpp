@@ -17,7 +17,9 @@ Kind kindOf(QChar c)
 {
     if (c.isDigit())
         return Kind::Number;
-    if (c.isPunct() || c.isSpace() || c.isSymbol())
+    // Only punctuation and spaces separate. Symbols such as "+" count as letters, so "3.0.3+303"
+    // reads as a pre-release of 3.0.3, which is how feeds written for the framework are ordered.
+    if (c.isPunct() || c.isSpace())
         return Kind::Separator;
     return Kind::Letters;
 }
@@ -57,15 +59,33 @@ std::strong_ordering compareNumbers(QStringView a, QStringView b)
     return order <=> 0;
 }
 
-bool isZero(const Part &part)
+bool isPeriod(const Part &part)
 {
-    if (part.kind != Kind::Number)
-        return false;
-    for (QChar c : part.text) {
-        if (c != QLatin1Char('0'))
-            return false;
+    return part.kind == Kind::Separator && part.text == QLatin1String(".");
+}
+
+qsizetype leadingNumberAndPeriodParts(const QList<Part> &parts)
+{
+    qsizetype count = 0;
+    while (count < parts.size() &&
+           (parts.at(count).kind == Kind::Number || isPeriod(parts.at(count))))
+        ++count;
+    return count;
+}
+
+// Pads the shorter dotted number at the front with zeros, so "1.0" meets "1.0.0" and "1.0b1" meets
+// "1.0.0b1" part for part. Only the dotted front is padded: what follows it is compared as written.
+void balance(QList<Part> &shorter, const QList<Part> &longer)
+{
+    static const QString zero = QStringLiteral("0");
+    static const QString period = QStringLiteral(".");
+    const qsizetype from = leadingNumberAndPeriodParts(shorter);
+    const qsizetype to = leadingNumberAndPeriodParts(longer);
+    for (qsizetype i = from; i < to; ++i) {
+        const bool number = longer.at(i).kind == Kind::Number;
+        shorter.insert(i, Part{number ? Kind::Number : Kind::Separator,
+                               number ? QStringView(zero) : QStringView(period)});
     }
-    return true;
 }
 
 } // namespace
@@ -74,8 +94,10 @@ namespace VersionComparator {
 
 std::strong_ordering compare(const QString &a, const QString &b)
 {
-    const QList<Part> partsA = split(a);
-    const QList<Part> partsB = split(b);
+    QList<Part> partsA = split(a);
+    QList<Part> partsB = split(b);
+    balance(partsA, partsB);
+    balance(partsB, partsA);
     const qsizetype common = std::min(partsA.size(), partsB.size());
     for (qsizetype i = 0; i < common; ++i) {
         const Part &pa = partsA.at(i);
@@ -99,19 +121,15 @@ std::strong_ordering compare(const QString &a, const QString &b)
         return pa.kind == Kind::Number ? std::strong_ordering::greater : std::strong_ordering::less;
     }
 
-    // One version goes on. Separators and zeros add nothing ("1.0" = "1.0.0"); the first part that
-    // does decides: letters make the longer one a pre-release, a number makes it a later release.
+    // One version goes on, and its next part alone decides: letters make it a pre-release of the
+    // shorter one; a number or even a separator makes it later. So "1.0 beta" is newer than "1.0",
+    // odd as it reads, because the space comes first; feeds are ordered that way by the framework.
+    if (partsA.size() == partsB.size())
+        return std::strong_ordering::equal;
     const bool aLonger = partsA.size() > partsB.size();
-    const QList<Part> &longer = aLonger ? partsA : partsB;
-    for (qsizetype i = common; i < longer.size(); ++i) {
-        const Part &part = longer.at(i);
-        if (part.kind == Kind::Separator || isZero(part))
-            continue;
-        const bool longerIsNewer = part.kind == Kind::Number;
-        return longerIsNewer == aLonger ? std::strong_ordering::greater
-                                        : std::strong_ordering::less;
-    }
-    return std::strong_ordering::equal;
+    const Part &next = (aLonger ? partsA : partsB).at(common);
+    const bool longerIsNewer = next.kind != Kind::Letters;
+    return longerIsNewer == aLonger ? std::strong_ordering::greater : std::strong_ordering::less;
 }
 
 } // namespace VersionComparator

@@ -6,10 +6,11 @@
 
 namespace VersionComparator {
 
-// Splits each version into runs of digits, runs of letters and single separators, stopping at the
-// first "-"; numbers compare as numbers, letter runs as text, and a number beats a letter run.
-// Parts missing from the shorter version count as zero, so "1.0" equals "1.0.0"; a trailing letter
-// run makes a version older ("1.0a" before "1.0"), a trailing non-zero number newer.
+// Splits each version into runs of digits, runs of letters (symbols such as "+" among them) and
+// single separators (punctuation, spaces), stopping at the first "-"; numbers compare as numbers,
+// letter runs as text, and a number or separator beats a letter run. The dotted numbers in front
+// are padded with zeros, so "1.0" equals "1.0.0". When one version goes on, its next part decides:
+// letters make it older ("1.0b1" and "3.0.3+303" before their plain release), anything else newer.
 std::strong_ordering compare(const QString &a, const QString &b);
 
 } // namespace VersionComparator

@@ -43,6 +43,8 @@ private slots:
     void attributesWinAndMarksAreRead();
     void picksFromRealFeeds_data();
     void picksFromRealFeeds();
+    void decidesAsTheFrameworkDoes_data();
+    void decidesAsTheFrameworkDoes();
     void refusesBrokenFeeds_data();
     void refusesBrokenFeeds();
     void opensOnlySafeAddresses_data();
@@ -106,7 +108,7 @@ void tst_appcast::picksTheNewestApplicableItem()
     const std::expected<QList<AppcastItem>, Error> items = Appcast::parse(fixture("realistic.xml"));
     QVERIFY(items);
     const std::optional<AppcastItem> best =
-        Appcast::bestUpdate(*items, currentVersion, systemVersion);
+        Appcast::bestUpdate(*items, currentVersion, systemVersion, QStringLiteral("macos"));
     QCOMPARE(best ? best->version : QString(), expected);
 }
 
@@ -170,7 +172,9 @@ void tst_appcast::picksFromRealFeeds_data()
 
     const char *const marks = "critical.xml";
     // 3.0 is critical below 250; the hotfix's stale element (310) must not make it the newest.
-    row("critical for an old build", marks, "240", "linux", "300", "Quenvale-300.zip", true);
+    row("critical for an old build", marks, "240", "macos", "300", "Quenvale-300.zip", true);
+    // None of its items names Linux: they are the framework's macOS downloads.
+    row("nothing named for linux", marks, "240", "linux", "", "", false);
     row("not critical past its mark", marks, "255", "macos", "300", "Quenvale-300.zip", false);
     row("critical on windows", marks, "240", "windows", "305", "Quenvale-3.0.1.msi", true);
     row("up to date", marks, "300", "linux", "", "", false);
@@ -193,6 +197,68 @@ void tst_appcast::picksFromRealFeeds()
         return;
     QCOMPARE(best->enclosureUrl, QUrl("https://quenvale.example/downloads/" + download));
     QCOMPARE(best->isCriticalFor(currentVersion), critical);
+}
+
+void tst_appcast::decidesAsTheFrameworkDoes_data()
+{
+    QTest::addColumn<QString>("feed");
+    QTest::addColumn<QString>("currentVersion");
+    QTest::addColumn<QString>("operatingSystem");
+    // Empty: nothing to offer.
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("critical");
+    // The newer version held back only by its plain-http download; empty when there is none.
+    QTest::addColumn<QString>("insecure");
+
+    const auto row = [](const char *name, const char *feed, const char *current, const char *os,
+                        const char *expected, bool critical, const char *insecure) {
+        QTest::newRow(name) << QString(feed) << QString(current) << QString(os) << QString(expected)
+                            << critical << QString(insecure);
+    };
+    const char *const tags = "tags-critical.xml";
+    // The older form carries no version: critical for every installation before it.
+    row("critical in tags", tags, "2.0", "linux", "2.2", true, "");
+    row("critical in tags, closing tag", tags, "1.9", "macos", "2.1", true, "");
+    row("up to date with tags", tags, "2.2", "linux", "", false, "");
+
+    const char *const insecure = "insecure.xml";
+    // A secure older release is still offered; past it the user hears of the insecure one.
+    row("secure release first", insecure, "1.3", "linux", "1.4", false, "");
+    row("only insecure newer", insecure, "1.4", "linux", "", false, "1.6");
+    row("insecure on mac", insecure, "1.4", "macos", "", false, "1.6");
+    row("up to date with insecure feed", insecure, "1.6", "linux", "", false, "");
+
+    const char *const mac = "mac-only.xml";
+    row("linux takes only linux", mac, "400", "linux", "490", false, "");
+    row("linux current", mac, "490", "linux", "", false, "");
+    row("mac takes unnamed items", mac, "400", "macos", "510", false, "");
+
+    const char *const metadata = "build-metadata.xml";
+    row("metadata before its release", metadata, "3.0.2", "linux", "3.0.3", false, "");
+    row("metadata not offered over release", metadata, "3.0.3", "linux", "", false, "");
+
+    const char *const spaced = "spaced-beta.xml";
+    row("spaced beta after its release", spaced, "2.0", "linux", "2.0 beta", false, "");
+    row("spaced beta before next", spaced, "2.0.1", "linux", "", false, "");
+}
+
+void tst_appcast::decidesAsTheFrameworkDoes()
+{
+    QFETCH(QString, feed);
+    QFETCH(QString, currentVersion);
+    QFETCH(QString, operatingSystem);
+    QFETCH(QString, expected);
+    QFETCH(bool, critical);
+    QFETCH(QString, insecure);
+    const std::expected<QList<AppcastItem>, Error> items = Appcast::parse(fixture(feed));
+    QVERIFY2(items, qPrintable(items ? QString() : items.error().description));
+    const std::optional<AppcastItem> best =
+        Appcast::bestUpdate(*items, currentVersion, QString(), operatingSystem);
+    QCOMPARE(best ? best->version : QString(), expected);
+    QCOMPARE(best && best->isCriticalFor(currentVersion), critical);
+    const std::optional<AppcastItem> refused =
+        Appcast::insecureUpdate(*items, currentVersion, QString(), operatingSystem);
+    QCOMPARE(refused ? refused->version : QString(), insecure);
 }
 
 void tst_appcast::refusesBrokenFeeds_data()
@@ -255,7 +321,7 @@ void tst_appcast::opensOnlySafeAddresses()
     const std::optional<QUrl> page = items->first().downloadPage();
     QCOMPARE(page ? page->toString() : QString(), expected);
     // An item the user could not open is not offered.
-    QCOMPARE(Appcast::bestUpdate(*items, "1.0", "").has_value(), !expected.isEmpty());
+    QCOMPARE(Appcast::bestUpdate(*items, "1.0", "", "macos").has_value(), !expected.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_appcast)

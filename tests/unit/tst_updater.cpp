@@ -55,6 +55,14 @@ AppcastRoutes::Item release(const QString &version, const QString &shortVersion)
     return item;
 }
 
+// A release whose download goes out as plain http to a real host: never offered.
+AppcastRoutes::Item insecureRelease(const QString &version, const QString &shortVersion)
+{
+    AppcastRoutes::Item item = release(version, shortVersion);
+    item.enclosureUrl = "http://quenvale.example/downloads/Quenvale-" + shortVersion + ".zip";
+    return item;
+}
+
 QSettings settings()
 {
     return QSettings(QStringLiteral("Quenvale"), QStringLiteral("Quenvale"));
@@ -84,6 +92,7 @@ private slots:
     void offerButtons();
     void skippedVersionQuietsOnlyScheduledChecks();
     void criticalUpdateCannotBeSkipped();
+    void insecureDownloadIsNotUpToDate();
     void checksWhenADayHasPassed_data();
     void checksWhenADayHasPassed();
     void scheduleFollowsTheClockAcrossRestarts();
@@ -175,6 +184,18 @@ void tst_updater::userCheckAlwaysAnswers_data()
         << "offer: 1.2 (you have 1.0.0)";
     QTest::newRow("no newer item")
         << feed << AppcastRoutes::feedFor({release("0.9.0", "0.9"), release("1.0", "1.0")})
+        << "up to date: Quenvale 1.0.0";
+    QTest::newRow("only an insecure download newer")
+        << feed
+        << AppcastRoutes::feedFor({release("1.0.0", "1.0"), insecureRelease("1.2.0", "1.2")})
+        << "error: Quenvale 1.2 is available, but its download is not secure; get it from the "
+           "website";
+    QTest::newRow("a secure release before an insecure one")
+        << feed
+        << AppcastRoutes::feedFor({release("1.1.0", "1.1"), insecureRelease("1.2.0", "1.2")})
+        << "offer: 1.1 (you have 1.0.0)";
+    QTest::newRow("an insecure download already installed")
+        << feed << AppcastRoutes::feedFor({insecureRelease("1.0.0", "1.0")})
         << "up to date: Quenvale 1.0.0";
     QTest::newRow("no items at all")
         << feed << AppcastRoutes::feedFor({}) << "up to date: Quenvale 1.0.0";
@@ -297,6 +318,28 @@ void tst_updater::criticalUpdateCannotBeSkipped()
     QVERIFY(finished.wait(8000));
     QCOMPARE(m_presenter->offers.size(), 2);
     QVERIFY(!settings().contains(Updater::skippedVersionKey));
+}
+
+void tst_updater::insecureDownloadIsNotUpToDate()
+{
+    feed()->setItems({insecureRelease("1.2.0", "1.2")});
+    Updater updater(configuration(feedUrl()));
+    updater.setAutomaticallyChecksForUpdates(true);
+    QVERIFY(updater.startUpdater());
+    QSignalSpy finished(&updater, &Updater::checkFinished);
+
+    // Nobody asked: no window, but the check does not count as up to date.
+    updater.runScheduledCheckIfDue();
+    QVERIFY(finished.wait(8000));
+    QCOMPARE(finished.last().at(0).value<Outcome>(), Outcome::UpdateInsecure);
+    QVERIFY(m_presenter->windows.isEmpty());
+
+    updater.checkForUpdates();
+    QVERIFY(finished.wait(8000));
+    QCOMPARE(finished.last().at(0).value<Outcome>(), Outcome::UpdateInsecure);
+    QCOMPARE(m_presenter->windows.size(), 1);
+    QVERIFY(m_presenter->windows.first().contains("download is not secure"));
+    QVERIFY(m_presenter->opened.isEmpty());
 }
 
 void tst_updater::checksWhenADayHasPassed_data()

@@ -36,6 +36,19 @@ void tst_versioncomparator::ordersVersions_data()
     row("numbers past 64 bits", "1.99999999999999999999", "1.99999999999999999998", 1);
     row("a number beats a separator", "1.0.1", "1.0.", 1);
     row("empty is older than anything", "", "0.1", -1);
+    // Where the framework's order is not the obvious one, feeds written for it rely on it.
+    row("build metadata reads as a pre-release", "3.0.3+303", "3.0.3", -1);
+    row("build metadata stays below the next release", "3.0.3+303", "3.0.4", -1);
+    row("build metadata stays above the last release", "3.0.3+303", "3.0.2", 1);
+    row("build metadata in numeric order", "3.0.3+303", "3.0.3+99", 1);
+    row("a spaced word comes after the release", "1.0 beta", "1.0", 1);
+    row("a spaced word before the next release", "1.0 beta", "1.0.1", -1);
+    row("spaced words compare as text", "1.0 alpha", "1.0 beta", -1);
+    row("a joined word is a pre-release", "1.0beta", "1.0", -1);
+    row("padding reaches a pre-release", "1.0pre1", "1.0.0pre1", 0);
+    row("padding reaches a build in brackets", "3.3 (5847)", "3.3.0 (5847)", 0);
+    row("a beta below its release in brackets", "1.0b1 (1234)", "1.0 (1234)", -1);
+    row("a fourth number counts", "1.1.1.1818", "1.1.1.1818.0", 0);
 }
 
 void tst_versioncomparator::ordersVersions()

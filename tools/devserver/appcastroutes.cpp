@@ -102,6 +102,8 @@ QByteArray AppcastRoutes::feedFor(const QList<Item> &items)
             xml.writeAttribute(QStringLiteral("url"), item.enclosureUrl);
             xml.writeAttribute(QStringLiteral("type"), QStringLiteral("application/octet-stream"));
             xml.writeAttribute(QStringLiteral("length"), QStringLiteral("0"));
+            if (!item.operatingSystem.isEmpty())
+                xml.writeAttribute(sparkle, QStringLiteral("os"), item.operatingSystem);
             xml.writeEndElement();
         }
         xml.writeEndElement();

@@ -26,7 +26,21 @@ public:
         QString minimumSystemVersion;
         // Written as <sparkle:criticalUpdate/>.
         bool critical = false;
+        // sparkle:os on the enclosure. The system the devserver runs on unless a test says
+        // otherwise, since on Linux an item naming no system is not taken; empty writes none.
+        QString operatingSystem = hostOperatingSystem();
     };
+
+    static QString hostOperatingSystem()
+    {
+#if defined(Q_OS_MACOS)
+        return QStringLiteral("macos");
+#elif defined(Q_OS_WIN)
+        return QStringLiteral("windows");
+#else
+        return QStringLiteral("linux");
+#endif
+    }
 
     explicit AppcastRoutes(DevServer &server);
 
@@ -36,9 +50,15 @@ public:
     void setItems(const QList<Item> &items);
     // Serves these bytes as they are instead, for broken or hostile feeds; POST /appcast.xml with
     // the API key and an XML body does the same from outside. Cleared by setItems().
-    void setRawFeed(const QByteArray &feed) { m_rawFeed = feed; }
+    void setRawFeed(const QByteArray &feed)
+    {
+        m_rawFeed = feed;
+    }
     // GET requests for the feed so far.
-    int requestCount() const { return m_requestCount; }
+    int requestCount() const
+    {
+        return m_requestCount;
+    }
 
     static QByteArray feedFor(const QList<Item> &items);
 
