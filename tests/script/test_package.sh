@@ -40,7 +40,10 @@ for expected in \
     '-rwxr-xr-x ./usr/share/quenvale/mole/bin/clean.sh' \
     '-rwxr-xr-x ./usr/libexec/quenvale/quenvale-cleaner' \
     'lrwxrwxrwx ./usr/share/quenvale/mole/bin/quenvale-cleaner' \
-    '-rw-r--r-- ./usr/share/applications/quenvale.desktop' \
+    '-rw-r--r-- ./usr/share/applications/app.quenvale.quenvale.desktop' \
+    '-rw-r--r-- ./usr/share/metainfo/app.quenvale.quenvale.metainfo.xml' \
+    '-rw-r--r-- ./usr/share/quenvale/screenshots/clean-preview.png' \
+    '-rw-r--r-- ./usr/share/quenvale/screenshots/uninstall-list.png' \
     '-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/quenvale.svg' \
     '-rw-r--r-- ./usr/share/man/man1/quenvale.1.gz' \
     '-rw-r--r-- ./usr/share/man/man1/quenvale-cli.1.gz' \
@@ -77,6 +80,12 @@ for program in quenvale quenvale-cli; do
     said=$(env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version 2>&1)
     [ "$said" = "$program $version" ] || fail "$program --version said: $said"
 done
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate-tree --pedantic --no-net "$root/usr" ||
+        fail "the package's AppStream metadata does not validate"
+else
+    echo "appstreamcli is not installed: the AppStream check is left out"
+fi
 zcat "$root/usr/share/man/man1/quenvale-cli.1.gz" | grep -q -- '-plan' ||
     fail "the manual page of quenvale-cli does not describe its options"
 
