@@ -37,15 +37,36 @@ constexpr int timeoutStatus = 124;
 const char usage[] = R"(Usage: quenvale-cli <command> [options]
 
 Commands:
-  preview      list what a clean would remove; deletes nothing
-  clean        preview, show what will go and ask, then remove exactly that
-  apps         list the installed apps with their sizes and associated files
-  uninstall ID...
-               uninstall the apps with these ids (from "apps"): each app and its
-               associated files go to the Trash (Flatpaks and snaps through their
-               own tools); asks first unless --yes
-  space [PATH] where the disk space of PATH (default: the home folder) goes: the
-               total, then the largest files (--top N, default 20)
+  preview          list what a clean would remove; deletes nothing
+  clean            preview, show what will go and ask, then remove exactly that
+  apps             list the installed apps with their sizes and associated files
+  uninstall ID...  uninstall the apps with these ids (from "apps")
+  space [PATH]     show where the disk space of PATH goes
+
+Preview:
+  quenvale-cli preview [--only ID,...] [--skip ID,...] [--json] [--timeout SECONDS]
+      list what a clean would remove, by category; deletes nothing
+
+Clean:
+  quenvale-cli clean [--plan FILE] [--only ID,...] [--skip ID,...] [--yes] [--json]
+      preview, show what will go and ask, then remove exactly that
+
+Apps:
+  quenvale-cli apps [--json]
+      list the installed apps with their sizes and the files they left in your
+      folders
+
+Uninstall:
+  quenvale-cli uninstall ID... [--yes] [--json]
+      uninstall the apps with these ids (from "apps"): each app and its associated
+      files go to the Trash (Flatpaks and snaps through their own tools); asks
+      first unless --yes
+
+Space:
+  quenvale-cli space [PATH] [--top N] [--json]
+      show where the disk space of PATH (default: the home folder) goes: the
+      total, then the largest files (--top N, default 20) and the largest entries
+      at the top
 
 Options:
   --json          print the result as JSON on standard output; a failure prints
@@ -57,9 +78,8 @@ Options:
   --skip ID,...   clean: leave these categories alone
   --yes           clean or uninstall without asking (needed when standard input is not
                   a terminal)
-  --timeout SECONDS
-                  preview or clean: stop the run after this long, as Ctrl-C does, and
-                  exit with status 124 (no limit unless given)
+  --timeout SECONDS  preview or clean: stop the run after this long, as
+                     Ctrl-C does, and exit with status 124 (no limit unless given)
   --verbose       write the engine's diagnostic lines to standard error
   --help          show this text
   --version       show the version

@@ -53,7 +53,7 @@ struct State {
     std::condition_variable wake;
     std::string buffer; // lines not yet handed to the stream
     std::string batch;  // the lines being written (under writeMutex)
-    Sink sink = Sink::StandardOutput;
+    Sink sink = Sink::StandardError;
     std::function<void(const QString &)> observer;
     std::atomic<bool> enabled{true};
     bool writerStarted = false;

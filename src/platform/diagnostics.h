@@ -23,7 +23,8 @@ bool enabled();
 // Writes every line logged so far to the sink before it returns.
 void flush();
 
-// The window writes to standard output; the command line keeps its standard output for results.
+// Standard error unless told otherwise: standard output is for what a program was asked for (the
+// window's start-up report, the command line's results).
 // Lines logged before the change go to the old sink first.
 void setSink(Sink sink);
 

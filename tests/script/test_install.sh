@@ -20,7 +20,7 @@ for file in bin/quenvale bin/quenvale-cli share/quenvale/mole/bin/clean.sh \
     [ -x "$prefix/$file" ] || fail "$file is missing or cannot run"
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/quenvale.svg" ] || fail "the icon is missing"
-entry=$prefix/share/applications/quenvale.desktop
+entry=$prefix/share/applications/app.quenvale.quenvale.desktop
 grep -qx 'Exec=quenvale' "$entry" || fail "desktop entry does not start quenvale: $(grep '^Exec=' "$entry")"
 grep -qx 'Icon=quenvale' "$entry" || fail "desktop entry does not name the icon"
 if command -v desktop-file-validate >/dev/null; then

@@ -40,7 +40,10 @@ for expected in \
     '-rwxr-xr-x ./usr/share/quenvale/mole/bin/clean.sh' \
     '-rwxr-xr-x ./usr/libexec/quenvale/quenvale-cleaner' \
     'lrwxrwxrwx ./usr/share/quenvale/mole/bin/quenvale-cleaner' \
-    '-rw-r--r-- ./usr/share/applications/quenvale.desktop' \
+    '-rw-r--r-- ./usr/share/applications/app.quenvale.quenvale.desktop' \
+    '-rw-r--r-- ./usr/share/metainfo/app.quenvale.quenvale.metainfo.xml' \
+    '-rw-r--r-- ./usr/share/quenvale/screenshots/clean-preview.png' \
+    '-rw-r--r-- ./usr/share/quenvale/screenshots/uninstall-list.png' \
     '-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/quenvale.svg' \
     '-rw-r--r-- ./usr/share/man/man1/quenvale.1.gz' \
     '-rw-r--r-- ./usr/share/man/man1/quenvale-cli.1.gz' \
@@ -64,6 +67,10 @@ if command -v lintian >/dev/null; then
         fail "lintian reports errors:"
         grep '^E:' "$work/lintian.log"
     fi
+    # The manual pages are ours alone to get right: no tag about them is accepted.
+    if grep -E '^[EWI]: .*(manpage|groff)' "$work/lintian.log"; then
+        fail "lintian finds fault with the manual pages"
+    fi
     grep '^W:' "$work/lintian.log" | sed 's/^/lintian warning (accepted): /'
 else
     echo "lintian is not installed: its check is left out"
@@ -77,8 +84,34 @@ for program in quenvale quenvale-cli; do
     said=$(env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version 2>&1)
     [ "$said" = "$program $version" ] || fail "$program --version said: $said"
 done
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate-tree --pedantic --no-net "$root/usr" ||
+        fail "the package's AppStream metadata does not validate"
+else
+    echo "appstreamcli is not installed: the AppStream check is left out"
+fi
 zcat "$root/usr/share/man/man1/quenvale-cli.1.gz" | grep -q -- '-plan' ||
     fail "the manual page of quenvale-cli does not describe its options"
+# Each page reads cleanly through man, and quenvale-cli's has a section of its own per command
+# (none filed under another's).
+if command -v man >/dev/null; then
+    for program in quenvale quenvale-cli; do
+        page=$root/usr/share/man/man1/$program.1.gz
+        MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" >"$work/$program.txt" 2>"$work/$program.warnings" ||
+            fail "man cannot show $program.1"
+        [ ! -s "$work/$program.warnings" ] || fail "man warns about $program.1: $(cat "$work/$program.warnings")"
+    done
+    for section in Commands Preview Clean Apps Uninstall Space; do
+        grep -qx "   $section:" "$work/quenvale-cli.txt" ||
+            fail "the manual page of quenvale-cli has no section '$section'"
+    done
+    sed -n '/^   Apps:$/,/^   [A-Z][a-z]*:$/p' "$work/quenvale-cli.txt" | grep -q 'quenvale-cli uninstall' &&
+        fail "the manual page of quenvale-cli files uninstall under apps"
+    grep -q 'quenvale-cli space \[PATH\]' "$work/quenvale-cli.txt" ||
+        fail "the manual page of quenvale-cli lost the space command's synopsis"
+else
+    echo "man is not installed: the manual pages' check is left out"
+fi
 
 preview_in_sandbox "$work" "$root/usr/bin/quenvale-cli" "$root/usr/share/quenvale/mole/bin/clean.sh"
 

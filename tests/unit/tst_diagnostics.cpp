@@ -180,7 +180,7 @@ void tst_diagnostics::theObserverSeesEachLineAtOnce()
     QVERIFY(!Diagnostics::enabled());
     Diagnostics::log(QStringLiteral("unseen"));
     QCOMPARE(seen.size(), cases.size());
-    Diagnostics::setSink(Diagnostics::Sink::StandardOutput);
+    Diagnostics::setSink(Diagnostics::Sink::StandardError);
 }
 
 int main(int argc, char *argv[])
