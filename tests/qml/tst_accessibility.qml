@@ -200,8 +200,11 @@ echo "Files cleaned: 12"
                 tryCompare(view.viewModel.keepList, "length", 1)
                 // The list closes again, so that the keep-list under it is on screen.
                 tryVerify(() => row.kept)
-                view.viewModel.toggleDetails()
+                view.viewModel.showDetails = false
                 tryCompare(findChild(view, "detailsList"), "progress", 0, 5000)
+                // Closed for good: no row of it is offered any more.
+                tryVerify(() => !view.viewModel.showDetails
+                          && !Sandbox.hasAccessible(view, Accessible.Button, "Always keep"), 5000)
             }
             return view
         }
