@@ -104,7 +104,7 @@ QCoro::Task<> AuthenticationViewModel::sendCode()
     const QPointer<SupabaseService> service(m_service);
     const QString email = m_email;
     if (email.isEmpty() || !email.contains(QLatin1Char('@'))) {
-        setErrorMessage(QStringLiteral("Please enter a valid email address"));
+        setErrorMessage(tr("Please enter a valid email address"));
         co_return;
     }
     if (!service)
@@ -127,7 +127,7 @@ QCoro::Task<> AuthenticationViewModel::sendCode()
         co_return;
     }
     if (screen)
-        screen->setSuccessMessage(QStringLiteral("Code sent! Check your email (and spam folder)."));
+        screen->setSuccessMessage(tr("Code sent! Check your email (and spam folder)."));
     persistStep(codeStep);
     if (screen)
         screen->setLoading(false);
@@ -140,7 +140,7 @@ QCoro::Task<> AuthenticationViewModel::verifyCode()
     if (!m_service)
         co_return;
     if (!hasFullCode()) {
-        setErrorMessage(QStringLiteral("Please enter a 6-digit code"));
+        setErrorMessage(tr("Please enter a 6-digit code"));
         co_return;
     }
     const QPointer<AuthenticationViewModel> self(this);
@@ -170,7 +170,7 @@ QCoro::Task<> AuthenticationViewModel::verifyCode()
         TelemetryService::send(QStringLiteral("auth.signInCompleted"));
     AuthenticationViewModel *screen = screenFor(self, service);
     if (screen) {
-        screen->setSuccessMessage(QStringLiteral("Verified! Logging you in..."));
+        screen->setSuccessMessage(tr("Verified! Logging you in..."));
         screen->setLoading(false);
     }
     persistStep(emailStep);

@@ -1,11 +1,11 @@
 // The account client's errors, made readable for people.
 #include "autherror.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace AuthError {
-
 Error fromHttp(int status, const QByteArray &body)
 {
     const QJsonObject object = QJsonDocument::fromJson(body).object();
@@ -16,7 +16,8 @@ Error fromHttp(int status, const QByteArray &body)
     }
     return Error{
         backendDomain, status,
-        QStringLiteral("The account server could not complete the request (HTTP status %1).")
+        QCoreApplication::translate(
+            "AuthError", "The account server could not complete the request (HTTP status %1).")
             .arg(status)};
 }
 
@@ -24,43 +25,50 @@ Error fromTransport(QNetworkReply::NetworkError error, const QUrl &url)
 {
     const QString server =
         url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
-    QString text;
+    const char *text = nullptr;
     switch (error) {
     case QNetworkReply::HostNotFoundError:
-        text = QStringLiteral("The account server %1 could not be found. Check your internet "
-                              "connection and try again.");
+        text = QT_TRANSLATE_NOOP("AuthError",
+                                 "The account server %1 could not be found. Check your internet "
+                                 "connection and try again.");
         break;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
-        text = QStringLiteral("Could not connect to the account server %1. Check your internet "
-                              "connection and try again.");
+        text = QT_TRANSLATE_NOOP("AuthError",
+                                 "Could not connect to the account server %1. Check your internet "
+                                 "connection and try again.");
         break;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        text =
-            QStringLiteral("The account server %1 took too long to answer. Try again in a moment.");
+        text = QT_TRANSLATE_NOOP(
+            "AuthError", "The account server %1 took too long to answer. Try again in a moment.");
         break;
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::InsecureRedirectError:
-        text = QStringLiteral("A secure connection to the account server %1 could not be made.");
+        text = QT_TRANSLATE_NOOP("AuthError",
+                                 "A secure connection to the account server %1 could not be made.");
         break;
     default:
-        text = QStringLiteral("The connection to the account server %1 failed. Check your internet "
-                              "connection and try again.");
+        text = QT_TRANSLATE_NOOP(
+            "AuthError", "The connection to the account server %1 failed. Check your internet "
+                         "connection and try again.");
         break;
     }
-    return Error{networkDomain, int(error), text.arg(server)};
+    return Error{networkDomain, int(error),
+                 QCoreApplication::translate("AuthError", text).arg(server)};
 }
 
 Error sessionMissing()
 {
-    return Error{sessionDomain, 0, QStringLiteral("Auth session missing!")};
+    return Error{sessionDomain, 0,
+                 QCoreApplication::translate("AuthError", "Auth session missing!")};
 }
 
 Error unreadableAnswer()
 {
     return Error{backendDomain, 0,
-                 QStringLiteral("The account server sent an answer that could not be read.")};
+                 QCoreApplication::translate(
+                     "AuthError", "The account server sent an answer that could not be read.")};
 }
 
 } // namespace AuthError

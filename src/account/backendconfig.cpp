@@ -3,6 +3,8 @@
 
 #include "serviceaddress.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 Error configurationError(const QString &description)
@@ -26,11 +28,13 @@ std::optional<Error> BackendConfig::problem() const
     if (!baseUrl.isValid() || baseUrl.host().isEmpty() ||
         (scheme != QStringLiteral("https") && scheme != QStringLiteral("http")))
         return configurationError(
-            QStringLiteral("The account server address \"%1\" is not a valid web address.")
+            QCoreApplication::translate(
+                "BackendConfig", "The account server address \"%1\" is not a valid web address.")
                 .arg(baseUrl.toString()));
     if (scheme == QStringLiteral("http") && !ServiceAddress::isLoopbackHost(baseUrl.host()))
         return configurationError(
-            QStringLiteral(
+            QCoreApplication::translate(
+                "BackendConfig",
                 "The account server address %1 uses plain http; only https is allowed for a "
                 "server on another computer.")
                 .arg(baseUrl.toString()));

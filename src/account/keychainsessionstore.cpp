@@ -4,6 +4,7 @@
 #include "autherror.h"
 #include "diagnostics.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
@@ -55,9 +56,11 @@ QCoro::Task<bool> KeychainSessionStore::runOrFallBackToMemory(QKeychain::Job *jo
 
 Error KeychainSessionStore::failure(const QKeychain::Job &job) const
 {
-    return Error{AuthError::storeDomain, int(job.error()),
-                 QStringLiteral("The keychain refused access to the sign-in session: ") +
-                     job.errorString()};
+    return Error{
+        AuthError::storeDomain, int(job.error()),
+        QCoreApplication::translate("KeychainSessionStore",
+                                    "The keychain refused access to the sign-in session: %1")
+            .arg(job.errorString())};
 }
 
 QCoro::Task<std::expected<QString, Error>> KeychainSessionStore::read(QString key)

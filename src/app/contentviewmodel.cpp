@@ -8,6 +8,22 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+namespace {
+
+// The tabs in order, in English: the usage signals name a screen by these, whatever the language.
+constexpr const char *tabNames[] = {
+    //: Tab title: the tool that removes caches, logs and the Trash
+    QT_TRANSLATE_NOOP("ContentViewModel", "Clean"),
+    //: Tab title: the tool that removes apps
+    QT_TRANSLATE_NOOP("ContentViewModel", "Uninstall"),
+    //: Tab title: the tool that maps where the disk space goes
+    QT_TRANSLATE_NOOP("ContentViewModel", "Space"),
+    //: Tab title: the signed-in account
+    QT_TRANSLATE_NOOP("ContentViewModel", "Account"),
+};
+
+} // namespace
+
 ContentViewModel::ContentViewModel(QObject *parent)
     : ContentViewModel(new MoleService, new SupabaseService, parent)
 {
@@ -34,17 +50,19 @@ ContentViewModel::ContentViewModel(MoleService *moleService, SupabaseService *su
 
 QStringList ContentViewModel::screenNames() const
 {
-    return {QStringLiteral("Clean"), QStringLiteral("Uninstall"), QStringLiteral("Space"),
-            QStringLiteral("Account")};
+    QStringList names;
+    for (const char *name : tabNames)
+        names << tr(name);
+    return names;
 }
 
 void ContentViewModel::setSelectedTab(int tab)
 {
-    if (tab == m_selectedTab || tab < 0 || tab >= screenNames().size())
+    if (tab == m_selectedTab || tab < 0 || tab >= int(std::size(tabNames)))
         return;
     m_selectedTab = tab;
     emit selectedTabChanged();
-    const QString screen = screenNames().at(tab);
+    const QString screen = QLatin1String(tabNames[tab]);
     QMetaObject::invokeMethod(
         this,
         [screen] {
@@ -70,7 +88,7 @@ QString ContentViewModel::versionLabel() const
 
 void ContentViewModel::openClean(const QString &categoryId)
 {
-    setSelectedTab(int(screenNames().indexOf(QStringLiteral("Clean"))));
+    setSelectedTab(0); // the Clean tab
     if (!categoryId.isEmpty())
         emit cleanCategoryRequested(categoryId);
 }

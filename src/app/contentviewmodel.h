@@ -35,6 +35,7 @@ public:
     bool hasCompletedOnboarding() const { return m_hasCompletedOnboarding; }
     void setHasCompletedOnboarding(bool completed);
     RootGate::Screen screen() const { return m_screen; }
+    // The tab titles as people read them, in the language of the run.
     QStringList screenNames() const;
     // "v" and the application's version; empty when it has none.
     QString versionLabel() const;

@@ -1,6 +1,7 @@
 // Maps one cleaner output line to the live status text, by the markers the cleaner prints.
 #include "cleaningstatus.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace CleaningStatus {
@@ -29,7 +30,17 @@ QString trimmedSpaces(const QString &text)
     return text.mid(start, end - start);
 }
 
-QString itemStatus(const QString &line, const QString &verb)
+// "Scanning Chrome cache..." in a preview, "Cleaning Chrome cache..." in a clean.
+QString working(const QString &name, bool preview)
+{
+    if (preview)
+        //: Status while a preview looks at a folder or item; %1 is its name
+        return QCoreApplication::translate("CleaningStatus", "Scanning %1...").arg(name);
+    //: Status while a clean removes a folder or item; %1 is its name
+    return QCoreApplication::translate("CleaningStatus", "Cleaning %1...").arg(name);
+}
+
+QString itemStatus(const QString &line, bool preview)
 {
     static const QRegularExpression item(QStringLiteral("[✓→]\\s*(.+?)\\s*\\("));
     const QRegularExpressionMatch match = item.match(line);
@@ -37,32 +48,30 @@ QString itemStatus(const QString &line, const QString &verb)
         return {};
     QString name = match.captured(0);
     name.remove(QStringLiteral("✓")).remove(QStringLiteral("→")).remove(QLatin1Char('('));
-    return verb + trimmedSpaces(name) + QStringLiteral("...");
+    return working(trimmedSpaces(name), preview);
 }
 
 } // namespace
 
 QString forLine(const QString &rawLine, bool preview)
 {
-    const QString verb = preview ? QStringLiteral("Scanning ") : QStringLiteral("Cleaning ");
     const QString line = withoutEscapes(rawLine).trimmed();
     if (line.isEmpty())
         return {};
     if (line.contains(QStringLiteral("▶")))
         return trimmedSpaces(QString(line).remove(QStringLiteral("▶")));
     if (line.startsWith(QStringLiteral("📁")))
-        return verb + trimmedSpaces(QString(line).remove(QStringLiteral("📁"))) +
-               QStringLiteral("...");
+        return working(trimmedSpaces(QString(line).remove(QStringLiteral("📁"))), preview);
     if (line.contains(QStringLiteral("✓")) || line.contains(QStringLiteral("→")))
-        return itemStatus(line, verb);
+        return itemStatus(line, preview);
     if (line.contains(QStringLiteral("◎")))
         return trimmedSpaces(QString(line).remove(QStringLiteral("◎")));
     if (line.contains(QStringLiteral("Space freed:")) ||
         line.contains(QStringLiteral("Files cleaned:")))
-        return QStringLiteral("Finalizing cleanup...");
+        return QCoreApplication::translate("CleaningStatus", "Finalizing cleanup...");
     if (line.contains(QStringLiteral("CLEANUP COMPLETE")) ||
         line.contains(QStringLiteral("DRY RUN COMPLETE")))
-        return QStringLiteral("Processing results...");
+        return QCoreApplication::translate("CleaningStatus", "Processing results...");
     return {};
 }
 

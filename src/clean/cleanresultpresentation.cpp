@@ -5,6 +5,7 @@
 #include "cleanoutputparser.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -28,6 +29,23 @@ QString trimSpacesAndTabs(const QString &text)
     while (end > start && blank(end - 1))
         --end;
     return text.mid(start, end - start);
+}
+
+// The parser's summary is also what --json prints, so it stays in English; its few lines of its own
+// are put in the reader's language where they are shown.
+QString localizedLine(const QString &line)
+{
+    static const QRegularExpression more(QStringLiteral("^(\\s*)\\.\\.\\. and (\\d+) more items$"));
+    if (const QRegularExpressionMatch match = more.match(line); match.hasMatch())
+        return match.captured(1) + QCoreApplication::translate("CleanResultPresentation",
+                                                               "... and %n more items", nullptr,
+                                                               match.captured(2).toInt());
+    if (line == QLatin1String("... and more items"))
+        return QCoreApplication::translate("CleanResultPresentation", "... and more items");
+    if (line == QLatin1String("Cleanup completed successfully."))
+        return QCoreApplication::translate("CleanResultPresentation",
+                                           "Cleanup completed successfully.");
+    return line;
 }
 
 struct SymbolRule {
@@ -71,7 +89,7 @@ QList<CleanSection> sections(const QString &output)
         } else if (line.startsWith(bullet) || line.startsWith(QLatin1String("..."))) {
             const QString item = trimSpacesAndTabs(QString(line).remove(bullet));
             if (!item.isEmpty())
-                current.items.append(item);
+                current.items.append(line.startsWith(bullet) ? item : localizedLine(item));
         }
     }
     keepCurrent();
@@ -150,7 +168,12 @@ QString planSummary(const CleanPlan &plan)
 
 QString summary(const CleanResult &result)
 {
-    return result.plan.items().isEmpty() ? result.output : planSummary(result.plan);
+    if (!result.plan.items().isEmpty())
+        return planSummary(result.plan);
+    QStringList lines = result.output.split(u'\n');
+    for (QString &line : lines)
+        line = localizedLine(line);
+    return lines.join(u'\n');
 }
 
 } // namespace CleanResultPresentation

@@ -171,7 +171,7 @@ void CleanViewModel::stopButtonTapped()
     log(QStringLiteral("⏹️ Stop button tapped"));
     setStopping(true);
     m_serviceStatusIsCurrent = false;
-    setStatusMessage(QStringLiteral("Stopping..."));
+    setStatusMessage(tr("Stopping..."));
     m_moleService->cancel();
 }
 
@@ -203,7 +203,7 @@ void CleanViewModel::endRunStatus()
 QCoro::Task<> CleanViewModel::performDryRun()
 {
     log(QStringLiteral("🔍 performDryRun() called"));
-    startRun(true, QStringLiteral("Initializing scan..."));
+    startRun(true, tr("Initializing scan..."));
     log(QStringLiteral("✅ State updated: isLoading=") + flag(m_isLoading) +
         QStringLiteral(", isDryRun=") + flag(m_isDryRun) + QStringLiteral(", cleanResult cleared"));
 
@@ -233,7 +233,7 @@ QCoro::Task<> CleanViewModel::performClean()
     CleanPlan chosen = chosenPlan();
     m_asked = chosen.allFigures();
     log(QStringLiteral("🚀 Calling moleService.clean()..."));
-    startRun(false, QStringLiteral("Initializing cleanup..."));
+    startRun(false, tr("Initializing cleanup..."));
 
     QPointer<CleanViewModel> self(this);
     QPointer<MoleService> service = m_moleService;

@@ -19,11 +19,17 @@ namespace {
 // How long a cancelled cleaner gets to finish the removal it is in before it is killed.
 constexpr int killDelayMs = 2000;
 
+const QString standardOutput = QStringLiteral("standard output");
+const QString standardError = QStringLiteral("standard error");
+
 QString overflowMessage(const QString &stream)
 {
-    return QStringLiteral("The cleaner's %1 passed %2 MB; the run was stopped.")
-        .arg(stream)
-        .arg(CommandRunner::outputLimit / (1024 * 1024));
+    const qint64 megabytes = CommandRunner::outputLimit / (1024 * 1024);
+    if (stream == standardError)
+        return CommandRunner::tr("The cleaner's standard error passed %1 MB; the run was stopped.")
+            .arg(megabytes);
+    return CommandRunner::tr("The cleaner's standard output passed %1 MB; the run was stopped.")
+        .arg(megabytes);
 }
 
 // "SIGKILL" for 9: the numbers differ between systems, the names people look up do not.
@@ -43,7 +49,7 @@ QString signalName(int number)
         if (entry.number == number)
             return QString::fromLatin1(entry.name);
     }
-    return QStringLiteral("unknown signal");
+    return CommandRunner::tr("unknown signal");
 }
 
 } // namespace
@@ -169,13 +175,13 @@ void CommandRunner::overflow(const QString &stream)
 void CommandRunner::readOutput()
 {
     const qsizetype known = m_output.size();
-    if (keep(m_output, m_process.readAllStandardOutput(), QStringLiteral("standard output")))
+    if (keep(m_output, m_process.readAllStandardOutput(), standardOutput))
         handLinesOn(known);
 }
 
 void CommandRunner::readError()
 {
-    keep(m_errorBytes, m_process.readAllStandardError(), QStringLiteral("standard error"));
+    keep(m_errorBytes, m_process.readAllStandardError(), standardError);
 }
 
 bool CommandRunner::keep(QByteArray &collected, const QByteArray &chunk, const QString &stream)
@@ -227,7 +233,7 @@ std::expected<CommandOutput, Error> CommandRunner::outcome()
         QString message = errorText.isEmpty() ? QString::fromUtf8(m_output) : errorText;
         // Its last output line says nothing of why a killed child ended; the signal does.
         if (crashed) {
-            message = QStringLiteral("The cleaner was stopped by signal %1 (%2).")
+            message = tr("The cleaner was stopped by signal %1 (%2).")
                           .arg(status)
                           .arg(signalName(status));
             if (!errorText.isEmpty())

@@ -26,8 +26,10 @@ using Diagnostics::log;
 
 namespace {
 
-const QString scriptMissingMessage =
-    QStringLiteral("clean.sh not found in app bundle. Please reinstall the app.");
+QString scriptMissingMessage()
+{
+    return MoleService::tr("clean.sh not found in app bundle. Please reinstall the app.");
+}
 
 // ["--dry-run"], ["a", "b"], [] - the way the arguments read in the diagnostic line.
 QString bracketForm(const QStringList &arguments)
@@ -43,7 +45,7 @@ QString bracketForm(const QStringList &arguments)
 
 std::unexpected<Error> scriptMissing()
 {
-    return std::unexpected(Error{QStringLiteral("Fatal"), 0, scriptMissingMessage});
+    return std::unexpected(Error{QStringLiteral("Fatal"), 0, scriptMissingMessage()});
 }
 
 // There is something at path, and it is not a regular file.
@@ -56,7 +58,7 @@ bool isOtherThanAFile(const QString &path)
 std::unexpected<Error> workFolderMissing()
 {
     return std::unexpected<Error>(MoleError::commandFailed(
-        QStringLiteral("Could not prepare a working folder for the cleaner.")));
+        MoleService::tr("Could not prepare a working folder for the cleaner.")));
 }
 
 } // namespace
@@ -98,7 +100,8 @@ void useBuiltCleanerUnlessBeside(const QString &script)
     if (QFileInfo::exists(QFileInfo(script).absolutePath() + QStringLiteral("/quenvale-cleaner")) ||
         !qEnvironmentVariableIsEmpty("QUENVALE_CLEANER"))
         return;
-    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/quenvale-cleaner");
+    const QString built =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/quenvale-cleaner");
     if (QFileInfo(built).isExecutable())
         qputenv("QUENVALE_CLEANER", QFile::encodeName(built));
 }
@@ -123,7 +126,7 @@ std::optional<QString> MoleService::cleanScriptPath() const
     log(QStringLiteral("   Expected at: ") + candidates.first());
     // The lines that led here come before the handler's message, which may end the process.
     Diagnostics::flush();
-    Fatal::stop(scriptMissingMessage);
+    Fatal::stop(scriptMissingMessage());
     return std::nullopt;
 }
 
@@ -276,8 +279,8 @@ MoleService::runAndRead(QStringList arguments, QString reportFile, QString compl
                 // did cannot be told from it.
                 log(QStringLiteral("❌ ") + plan.error());
                 return std::unexpected<Error>(MoleError::commandFailed(
-                    QStringLiteral("The cleaner's report %1 is not a regular file; what the run "
-                                   "did cannot be read from it.")
+                    MoleService::tr("The cleaner's report %1 is not a regular file; what the run "
+                                    "did cannot be read from it.")
                         .arg(reportFile)));
             } else {
                 // A cleaner that keeps no report still gives its summary.
@@ -449,7 +452,7 @@ QCoro::Task<std::expected<void, Error>> MoleService::uninstallApp(QString appNam
     if (!Uninstaller::isAcceptableName(appName)) {
         Diagnostics::log(QStringLiteral("❌ Refused app name: ") + appName);
         co_return std::unexpected<Error>(
-            MoleError::commandFailed(QStringLiteral("Invalid app name: ") + appName));
+            MoleError::commandFailed(tr("Invalid app name: %1").arg(appName)));
     }
     // Only an app the inventory lists can be uninstalled; the one in the applications folder
     // comes first when several carry the name.
@@ -467,7 +470,7 @@ QCoro::Task<std::expected<void, Error>> MoleService::uninstallApp(QString appNam
         Diagnostics::log(QStringLiteral("🗑️  Attempting to uninstall: ") + expectedPath);
         Diagnostics::log(QStringLiteral("❌ App not found at path: ") + expectedPath);
         co_return std::unexpected<Error>(
-            MoleError::commandFailed(QStringLiteral("App not found at ") + expectedPath));
+            MoleError::commandFailed(tr("App not found at %1").arg(expectedPath)));
     }
     QStringList leftovers;
     for (const Leftover &leftover : target->leftovers)

@@ -1,6 +1,7 @@
 // Address checks shared by the analytics client and the update checker.
 #include "serviceaddress.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 
 namespace ServiceAddress {
@@ -24,16 +25,21 @@ std::expected<QUrl, Error> checked(const QUrl &url)
     const QString shown = url.toDisplayString();
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-        return std::unexpected(
-            Error{QStringLiteral("Configuration"), 3,
-                  QStringLiteral("Only https addresses are accepted: ") + shown});
+        return std::unexpected(Error{
+            QStringLiteral("Configuration"), 3,
+            QCoreApplication::translate("ServiceAddress", "Only https addresses are accepted: %1")
+                .arg(shown)});
     if (!url.isValid() || url.host().isEmpty())
-        return std::unexpected(Error{QStringLiteral("Configuration"), 1,
-                                     QStringLiteral("The address is not valid: ") + shown});
+        return std::unexpected(
+            Error{QStringLiteral("Configuration"), 1,
+                  QCoreApplication::translate("ServiceAddress", "The address is not valid: %1")
+                      .arg(shown)});
     if (scheme == QLatin1String("http") && !isLoopbackHost(url.host()))
         return std::unexpected(
             Error{QStringLiteral("Configuration"), 2,
-                  QStringLiteral("Plain http is accepted only for this computer: ") + shown});
+                  QCoreApplication::translate("ServiceAddress",
+                                              "Plain http is accepted only for this computer: %1")
+                      .arg(shown)});
     return url;
 }
 
