@@ -4,6 +4,7 @@
 
 #include "folderwalk.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +27,7 @@ Error scanError(int code, const QString &description)
 
 Error cancelledError()
 {
-    return scanError(1, QStringLiteral("The scan was stopped."));
+    return scanError(1, QCoreApplication::translate("SpaceScanner", "The scan was stopped."));
 }
 
 Kind kindOf(FolderWalk::Kind kind)
@@ -72,7 +73,7 @@ Scan::run(const QString &root, const std::function<void(const SpaceProgress &)> 
     FolderWalk walk;
     if (const int error = walk.open(QFile::encodeName(root), true))
         return std::unexpected(
-            scanError(2, QStringLiteral("“%1” couldn't be scanned: %2")
+            scanError(2, QCoreApplication::translate("SpaceScanner", "“%1” couldn't be scanned: %2")
                              .arg(root, QString::fromLocal8Bit(strerror(error)))));
 
     SpaceTree::Node top;

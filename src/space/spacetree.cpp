@@ -1,6 +1,8 @@
 // The size tree of the Space tool: paths, names, ordering and removal of its nodes.
 #include "spacetree.h"
 
+#include "pluraltext.h"
+
 #include <QFile>
 #include <algorithm>
 
@@ -43,8 +45,11 @@ QString SpaceTree::displayNameOf(Index index) const
 {
     const Node &entry = at(index);
     if (entry.kind == Kind::OtherFiles) {
-        return entry.files == 1 ? QStringLiteral("1 other file")
-                                : QStringLiteral("%1 other files").arg(entry.files);
+        return PluralText::counted("SpaceTree",
+                                   //: The loose files of a folder, too small to be named one by one
+                                   QT_TRANSLATE_N_NOOP("SpaceTree", "%n other file(s)"),
+                                   qint64(entry.files), "%1 other file", "%1 other files",
+                                   PluralText::Digits::Plain);
     }
     return QFile::decodeName(entry.name);
 }

@@ -5,6 +5,7 @@
 #include "bytecountformatter.h"
 #include "diagnostics.h"
 #include "homepath.h"
+#include "pluraltext.h"
 #include "trash.h"
 #include "trashplacement.h"
 #include "treemaplayout.h"
@@ -31,13 +32,6 @@ namespace {
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
-}
-
-QString counted(quint64 count, const char *one, const char *many)
-{
-    // The application's texts are English: grouping as English writes it, whatever the locale.
-    return QLocale(QLocale::English).toString(count) + QLatin1Char(' ') +
-           QLatin1String(count == 1 ? one : many);
 }
 
 const QSet<QString> &suffixes(const char *kind)
@@ -84,7 +78,7 @@ SpaceViewModel::SpaceViewModel(QObject *parent)
     });
     connect(m_scan, &SpaceScan::finished, this, [this](std::shared_ptr<SpaceTree> tree) {
         if (!tree || tree->isEmpty()) {
-            setErrorMessage(QStringLiteral("The scan found nothing in ") + shownPath(m_rootPath));
+            setErrorMessage(tr("The scan found nothing in %1").arg(shownPath(m_rootPath)));
             setScanning(false);
             emit scanEnded();
             return;
@@ -105,9 +99,10 @@ SpaceViewModel::SpaceViewModel(QObject *parent)
         emit scanEnded();
     });
     connect(m_scan, &SpaceScan::cancelled, this, [this] {
-        setProgressText(QStringLiteral("Stopped after ") + countsText(m_lastProgress.files,
-                                                                      m_lastProgress.folders,
-                                                                      m_lastProgress.bytes));
+        //: The scan's counts when it was stopped; %1 is "12,345 files · 1,234 folders · 3.4 GB"
+        setProgressText(tr("Stopped after %1")
+                            .arg(countsText(m_lastProgress.files, m_lastProgress.folders,
+                                            m_lastProgress.bytes)));
         setScanning(false);
         emit scanEnded();
     });
@@ -146,9 +141,13 @@ QString SpaceViewModel::kindOf(const SpaceTree &tree, SpaceTree::Index index)
 
 QString SpaceViewModel::countsText(quint64 files, quint64 folders, qint64 bytes)
 {
-    return counted(files, "file", "files") + QStringLiteral(" · ") +
-           counted(folders, "folder", "folders") + QStringLiteral(" · ") +
-           ByteCountFormatter::fileStyle(bytes);
+    const QString foldersText =
+        PluralText::counted("SpaceViewModel",
+                            //: A number of folders on disk, as in "1,234 folders"
+                            QT_TRANSLATE_N_NOOP("SpaceViewModel", "%n folder(s)"), qint64(folders),
+                            "%1 folder", "%1 folders");
+    return ByteCountFormatter::files(qint64(files)) + QStringLiteral(" · ") + foldersText +
+           QStringLiteral(" · ") + ByteCountFormatter::fileStyle(bytes);
 }
 
 QString SpaceViewModel::shownPath(const QString &path) const
@@ -226,9 +225,10 @@ QString SpaceViewModel::unreadableNote() const
 {
     if (m_unreadable == 0)
         return {};
-    return m_unreadable == 1
-               ? QStringLiteral("1 folder could not be read")
-               : QString::number(m_unreadable) + QStringLiteral(" folders could not be read");
+    return PluralText::counted(
+        "SpaceViewModel", QT_TRANSLATE_N_NOOP("SpaceViewModel", "%n folder(s) could not be read"),
+        m_unreadable, "%1 folder could not be read", "%1 folders could not be read",
+        PluralText::Digits::Plain);
 }
 
 void SpaceViewModel::countUnreadable()
@@ -342,10 +342,15 @@ void SpaceViewModel::relayout()
             qint64 bytes = 0;
             for (qsizetype i : layout.folded)
                 bytes += sizes[size_t(i)];
-            tiles.append(
-                tile(-1, QString::number(layout.folded.size()) + QStringLiteral(" smaller items"),
-                     QString(), bytes, layout.rest, QStringLiteral("other-files"),
-                     currentCategory(), false, false));
+            tiles.append(tile(
+                -1,
+                PluralText::counted("SpaceViewModel",
+                                    //: The map's one tile for the entries too small to draw each
+                                    QT_TRANSLATE_N_NOOP("SpaceViewModel", "%n smaller item(s)"),
+                                    layout.folded.size(), "%1 smaller items", "%1 smaller items",
+                                    PluralText::Digits::Plain),
+                QString(), bytes, layout.rest, QStringLiteral("other-files"), currentCategory(),
+                false, false));
         }
     }
     m_tiles = std::move(tiles);
@@ -521,16 +526,17 @@ QString SpaceViewModel::confirmationMessage() const
 {
     if (!isValidIndex(int(m_pending)))
         return {};
-    return QStringLiteral("Move “%1” to the Trash?").arg(m_tree->displayNameOf(m_pending));
+    return tr("Move “%1” to the Trash?").arg(m_tree->displayNameOf(m_pending));
 }
 
 QString SpaceViewModel::confirmationDetail() const
 {
     if (!isValidIndex(int(m_pending)))
         return {};
-    return ByteCountFormatter::fileStyle(m_tree->node(m_pending).bytes) +
-           QStringLiteral(" will be moved from ") +
-           shownPath(QFileInfo(m_tree->pathOf(m_pending)).path());
+    //: %1 is a size such as "1.2 GB", %2 the folder the entry is in
+    return tr("%1 will be moved from %2")
+        .arg(ByteCountFormatter::fileStyle(m_tree->node(m_pending).bytes),
+             shownPath(QFileInfo(m_tree->pathOf(m_pending)).path()));
 }
 
 void SpaceViewModel::clearPending()

@@ -4,6 +4,7 @@
 #include "serviceaddress.h"
 #include "versioncomparator.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace {
@@ -14,8 +15,9 @@ constexpr qsizetype maximumTextLength = 256 * 1024;
 
 std::unexpected<Error> invalidFeed(const QString &reason)
 {
-    return std::unexpected(Error{QStringLiteral("Appcast"), 1,
-                                 QStringLiteral("The update feed is not valid: ") + reason});
+    return std::unexpected(Error{
+        QStringLiteral("Appcast"), 1,
+        QCoreApplication::translate("Appcast", "The update feed is not valid: %1").arg(reason)});
 }
 
 QString readText(QXmlStreamReader &xml)
@@ -212,11 +214,13 @@ std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed)
         // Entities declared in a document type are the classic way to blow a parser up; a feed
         // never needs them.
         if (token == QXmlStreamReader::DTD)
-            return invalidFeed(QStringLiteral("document type declarations are not accepted."));
+            return invalidFeed(QCoreApplication::translate(
+                "Appcast", "document type declarations are not accepted."));
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() != QLatin1String("rss") || !xml.namespaceUri().isEmpty())
-            return invalidFeed(QStringLiteral("it is not an RSS document."));
+            return invalidFeed(
+                QCoreApplication::translate("Appcast", "it is not an RSS document."));
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String("channel") || sawChannel) {
                 xml.skipCurrentElement();
@@ -233,11 +237,13 @@ std::expected<QList<AppcastItem>, Error> parse(const QByteArray &feed)
         }
     }
     if (xml.hasError())
-        return invalidFeed(xml.errorString().chopped(xml.errorString().endsWith(QLatin1Char('.'))) +
-                           QStringLiteral(" (line ") + QString::number(xml.lineNumber()) +
-                           QStringLiteral(")."));
+        //: %1 is what the XML reader found wrong, %2 the line it found it in
+        return invalidFeed(
+            QCoreApplication::translate("Appcast", "%1 (line %2).")
+                .arg(xml.errorString().chopped(xml.errorString().endsWith(QLatin1Char('.'))))
+                .arg(xml.lineNumber()));
     if (!sawChannel)
-        return invalidFeed(QStringLiteral("it has no channel."));
+        return invalidFeed(QCoreApplication::translate("Appcast", "it has no channel."));
     return items;
 }
 

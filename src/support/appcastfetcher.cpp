@@ -3,6 +3,7 @@
 
 #include "serviceaddress.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,6 +19,13 @@ enum class Abort { None, TooLarge, TimedOut, RedirectRefused };
 std::unexpected<Error> failure(int code, const QString &description)
 {
     return std::unexpected(Error{QStringLiteral("Network"), code, description});
+}
+
+std::unexpected<Error> tooLarge(const AppcastFetcher::Limits &limits)
+{
+    return failure(
+        2, QCoreApplication::translate("AppcastFetcher", "The update feed is larger than %1 KB.")
+               .arg(limits.maximumBytes / 1024));
 }
 
 struct Watch {
@@ -61,28 +69,31 @@ std::expected<AppcastFetcher::Feed, Error> outcome(QNetworkReply *reply, const W
 {
     switch (state.reason) {
     case Abort::TooLarge:
-        return failure(2, QStringLiteral("The update feed is larger than ") +
-                              QString::number(limits.maximumBytes / 1024) + QStringLiteral(" KB."));
+        return tooLarge(limits);
     case Abort::TimedOut:
-        return failure(3, QStringLiteral("The update server did not answer in time."));
+        return failure(3, QCoreApplication::translate("AppcastFetcher",
+                                                      "The update server did not answer in time."));
     case Abort::RedirectRefused:
-        return failure(4, QStringLiteral("The update feed moved to an address that is not "
-                                         "allowed: ") +
-                              state.refusedRedirect.toDisplayString());
+        return failure(
+            4, QCoreApplication::translate(
+                   "AppcastFetcher", "The update feed moved to an address that is not allowed: %1")
+                   .arg(state.refusedRedirect.toDisplayString()));
     case Abort::None:
         break;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && (status < 200 || status > 299))
-        return failure(status, QStringLiteral("The update feed could not be loaded (HTTP ") +
-                                   QString::number(status) + QStringLiteral(")."));
+        return failure(status,
+                       QCoreApplication::translate("AppcastFetcher",
+                                                   "The update feed could not be loaded (HTTP %1).")
+                           .arg(status));
     if (reply->error() != QNetworkReply::NoError)
-        return failure(1, QStringLiteral("The update feed could not be loaded: ") +
-                              reply->errorString());
+        return failure(1, QCoreApplication::translate("AppcastFetcher",
+                                                      "The update feed could not be loaded: %1")
+                              .arg(reply->errorString()));
     const QByteArray body = reply->read(limits.maximumBytes + 1);
     if (body.size() > limits.maximumBytes)
-        return failure(2, QStringLiteral("The update feed is larger than ") +
-                              QString::number(limits.maximumBytes / 1024) + QStringLiteral(" KB."));
+        return tooLarge(limits);
     return AppcastFetcher::Feed{body};
 }
 
@@ -110,7 +121,8 @@ QCoro::Task<std::expected<Feed, Error>> fetch(QNetworkAccessManager *network, QU
     watch(reply, limits, state);
     co_await reply.get();
     if (!reply)
-        co_return failure(1, QStringLiteral("The update check was cancelled."));
+        co_return failure(
+            1, QCoreApplication::translate("AppcastFetcher", "The update check was cancelled."));
     std::expected<Feed, Error> result = outcome(reply, *state, limits);
     reply->deleteLater();
     co_return result;

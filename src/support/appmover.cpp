@@ -44,17 +44,17 @@ int showMessageBox(const AppMover::Alert &alert)
 
 QString failureText(const QString &error)
 {
-    return QStringLiteral("Could not move Quenvale to Applications. You may need to do this "
-                          "manually.\n\nError: ") +
-           error;
+    return AppMover::tr("Could not move Quenvale to Applications. You may need to do this "
+                        "manually.\n\nError: %1")
+        .arg(error);
 }
 
 void showFailure(const QString &error)
 {
     seams().showAlert({AppMover::Alert::Style::Warning,
-                       QStringLiteral("Move Failed"),
+                       AppMover::tr("Move Failed"),
                        failureText(error),
-                       {QStringLiteral("OK")}});
+                       {AppMover::tr("OK")}});
 }
 
 // Copies a file, or a folder with everything in it, keeping permissions; links stay links.
@@ -63,7 +63,7 @@ bool copyRecursively(const QString &source, const QString &destination, QString 
     const QFileInfo info(source);
     if (info.isSymLink())
         return QFile::link(info.symLinkTarget(), destination) ||
-               (*error = QStringLiteral("Could not copy the link %1.").arg(source), false);
+               (*error = AppMover::tr("Could not copy the link %1.").arg(source), false);
     if (!info.isDir()) {
         QFile file(source);
         if (file.copy(destination))
@@ -72,7 +72,7 @@ bool copyRecursively(const QString &source, const QString &destination, QString 
         return false;
     }
     if (!QDir().mkpath(destination)) {
-        *error = QStringLiteral("Could not create %1.").arg(destination);
+        *error = AppMover::tr("Could not create %1.").arg(destination);
         return false;
     }
     QFile::setPermissions(destination, info.permissions());
@@ -172,10 +172,10 @@ void AppMover::showMovePrompt()
 {
     const int choice = seams().showAlert(
         {Alert::Style::Informational,
-         QStringLiteral("Move Quenvale to Applications?"),
-         QStringLiteral("Quenvale works best when installed in your Applications folder. Would "
-                        "you like to move it there now?"),
-         {QStringLiteral("Move to Applications"), QStringLiteral("Don't Move")},
+         tr("Move Quenvale to Applications?"),
+         tr("Quenvale works best when installed in your Applications folder. Would "
+            "you like to move it there now?"),
+         {tr("Move to Applications"), tr("Don't Move")},
          true});
     if (choice == 0)
         moveToApplications();
@@ -186,12 +186,12 @@ void AppMover::moveToApplications()
     const QString source = sourcePath();
     const QString destination = destinationPath();
     if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
-        const int choice = seams().showAlert(
-            {Alert::Style::Warning,
-             QStringLiteral("Replace Existing App?"),
-             QStringLiteral("An older version of Quenvale already exists in Applications. "
-                            "Replace it?"),
-             {QStringLiteral("Replace"), QStringLiteral("Cancel")}});
+        const int choice =
+            seams().showAlert({Alert::Style::Warning,
+                               tr("Replace Existing App?"),
+                               tr("An older version of Quenvale already exists in Applications. "
+                                  "Replace it?"),
+                               {tr("Replace"), tr("Cancel")}});
         if (choice != 0)
             return;
         QFile existing(destination);
@@ -215,10 +215,10 @@ void AppMover::moveToApplications()
 void AppMover::relaunch(const QString &destinationPath, const QString &sourcePath)
 {
     seams().showAlert({Alert::Style::Informational,
-                       QStringLiteral("Successfully Moved!"),
-                       QStringLiteral("Quenvale has been moved to Applications. The app will now "
-                                      "restart from its new location."),
-                       {QStringLiteral("Relaunch")}});
+                       tr("Successfully Moved!"),
+                       tr("Quenvale has been moved to Applications. The app will now "
+                          "restart from its new location."),
+                       {tr("Relaunch")}});
     QString error;
     if (!seams().launch(destinationPath, &error)) {
         Diagnostics::log(QStringLiteral("Failed to relaunch: ") + error);

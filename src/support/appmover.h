@@ -4,11 +4,14 @@
 
 #include "platformprofile.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class AppMover {
+    Q_DECLARE_TR_FUNCTIONS(AppMover)
+
 public:
     struct Alert {
         enum class Style { Informational, Warning };

@@ -22,7 +22,7 @@ void showNotice(DialogRequests::NoticeKind kind, const QString &title, const QSt
                          message);
         return;
     }
-    requests->requestNotice(kind, MessageBoxUpdatePresenter::caption, title, message);
+    requests->requestNotice(kind, MessageBoxUpdatePresenter::caption(), title, message);
 }
 
 UpdatePresenter::Choice choiceFor(DialogRequests::OfferAnswer answer)
@@ -42,14 +42,14 @@ UpdatePresenter::Choice choiceFor(DialogRequests::OfferAnswer answer)
 
 void MessageBoxUpdatePresenter::showUpToDate(const QString &appName, const QString &currentVersion)
 {
-    showNotice(DialogRequests::Information, QStringLiteral("You're up to date!"),
-               appName + QLatin1Char(' ') + currentVersion +
-                   QStringLiteral(" is currently the newest version available."));
+    //: %1 is the application's name, %2 its version
+    showNotice(DialogRequests::Information, tr("You're up to date!"),
+               tr("%1 %2 is currently the newest version available.").arg(appName, currentVersion));
 }
 
 void MessageBoxUpdatePresenter::showError(const QString &reason)
 {
-    showNotice(DialogRequests::Warning, QStringLiteral("Update Error!"), reason);
+    showNotice(DialogRequests::Warning, tr("Update Error!"), reason);
 }
 
 QString MessageBoxUpdatePresenter::plainReleaseNotes(const UpdateOffer &offer)
@@ -69,16 +69,17 @@ QCoro::Task<UpdatePresenter::Choice> MessageBoxUpdatePresenter::offerUpdate(Upda
         Diagnostics::log(QStringLiteral("⚠️ No window to offer update ") + offer.newVersion);
         co_return Choice::RemindMeLater;
     }
-    const QString title =
-        QStringLiteral("A new version of ") + offer.appName + QStringLiteral(" is available!");
-    const QString message =
-        offer.appName + QLatin1Char(' ') + offer.newVersion +
-        QStringLiteral(" is now available—you have ") + offer.currentVersion +
-        (offer.critical ? QStringLiteral(". This is an important update; would "
-                                         "you like to download it now?")
-                        : QStringLiteral(". Would you like to download it now?"));
+    const QString title = tr("A new version of %1 is available!").arg(offer.appName);
+    //: %1 is the application's name, %2 the new version, %3 the version the user has
+    const QString important = tr("%1 %2 is now available—you have %3. This is an important "
+                                 "update; would you like to download it now?");
+    //: %1 is the application's name, %2 the new version, %3 the version the user has
+    const QString ordinary = tr("%1 %2 is now available—you have %3. Would you like to download "
+                                "it now?");
+    const QString message = (offer.critical ? important : ordinary)
+                                .arg(offer.appName, offer.newVersion, offer.currentVersion);
     const int shown =
-        requests->requestOffer(caption, title, message, plainReleaseNotes(offer), offer.critical);
+        requests->requestOffer(caption(), title, message, plainReleaseNotes(offer), offer.critical);
     std::optional<DialogRequests::OfferAnswer> answer;
     while (!(answer = requests->takeAnswer(shown)))
         co_await qCoro(requests, &DialogRequests::offerAnswered);

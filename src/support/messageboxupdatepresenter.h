@@ -4,10 +4,14 @@
 
 #include "updatepresenter.h"
 
+#include <QCoreApplication>
+
 class MessageBoxUpdatePresenter : public UpdatePresenter {
+    Q_DECLARE_TR_FUNCTIONS(MessageBoxUpdatePresenter)
+
 public:
     // Every window of an update check is captioned so.
-    static inline const QString caption = QStringLiteral("Software Update");
+    static QString caption() { return tr("Software Update"); }
 
     void showUpToDate(const QString &appName, const QString &currentVersion) override;
     // With no window to ask (none open, or the last one closed while asking): later.

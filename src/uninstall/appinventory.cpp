@@ -7,6 +7,7 @@
 #include "diskusage.h"
 #include "leftoverfinder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -62,7 +63,8 @@ QString AppInventory::attributeSize(const QString &path)
 {
     struct stat info;
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return QStringLiteral("Unknown");
+        //: In place of an app's size that could not be measured
+        return QCoreApplication::translate("AppInventory", "Unknown");
     return ByteCountFormatter::fileStyle(qint64(info.st_size));
 }
 
@@ -92,8 +94,8 @@ AppInfoList AppInventory::listInstalledApps(const PlatformProfile &profile)
     QtConcurrent::blockingMap(&measuring, apps, [&profile, &userEntries](AppInfo &app) {
         if (app.bytes < 0)
             app.bytes = DiskUsage::measure(app.path).value_or(-1);
-        app.size =
-            app.bytes >= 0 ? ByteCountFormatter::fileStyle(app.bytes) : QStringLiteral("Unknown");
+        app.size = app.bytes >= 0 ? ByteCountFormatter::fileStyle(app.bytes)
+                                  : QCoreApplication::translate("AppInventory", "Unknown");
         app.leftovers = LeftoverFinder::find(app, profile, userEntries);
         app.id = QUuid::createUuid();
     });

@@ -2,16 +2,18 @@
 #include "applistmodel.h"
 
 #include "bytecountformatter.h"
+#include "pluraltext.h"
 
 QString AppListModel::leftoverSummary(const AppInfo &app)
 {
     const qsizetype count = app.leftovers.size();
     if (count == 0)
         return {};
-    return ByteCountFormatter::number(count) +
-           (count == 1 ? QStringLiteral(" associated item · ")
-                       : QStringLiteral(" associated items · ")) +
-           ByteCountFormatter::fileStyle(app.leftoverBytes());
+    //: Files an app left in the user's folders, as in "2 associated items · 120 MB"
+    return PluralText::counted("AppListModel",
+                               QT_TRANSLATE_N_NOOP("AppListModel", "%n associated item(s)"), count,
+                               "%1 associated item", "%1 associated items") +
+           QStringLiteral(" · ") + ByteCountFormatter::fileStyle(app.leftoverBytes());
 }
 
 int AppListModel::rowCount(const QModelIndex &parent) const

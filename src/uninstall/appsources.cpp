@@ -2,6 +2,7 @@
 // following links a person or a package could have planted below the roots.
 #include "appsources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -403,8 +404,11 @@ void collectFlatpaks(const QString &installation, bool systemWide, const QString
         app.identifier = id;
         app.systemWide = systemWide;
         app.key = systemWide ? "system/" + id : id;
-        app.location = systemWide ? QStringLiteral("Flatpak \u00b7 system")
-                                  : QStringLiteral("Flatpak \u00b7 user");
+        app.location = systemWide
+                           //: A Flatpak installed for every user of the computer
+                           ? QCoreApplication::translate("AppSources", "Flatpak · system")
+                           //: A Flatpak installed for this user only
+                           : QCoreApplication::translate("AppSources", "Flatpak · user");
         std::optional<DesktopEntry> desktop =
             DesktopEntry::read(inst + "/exports/share/applications/" + id + ".desktop");
         if (!desktop)

@@ -32,8 +32,15 @@ namespace {
 constexpr int policyKitDismissed = 126;
 constexpr int policyKitNotAuthorized = 127;
 
-const QString canceledMessage = QStringLiteral("Authentication was canceled");
-const QString wrongPasswordMessage = QStringLiteral("Incorrect password. Please try again.");
+QString canceledMessage()
+{
+    return Uninstaller::tr("Authentication was canceled");
+}
+
+QString wrongPasswordMessage()
+{
+    return Uninstaller::tr("Incorrect password. Please try again.");
+}
 
 struct PrivilegedRun {
     bool started = false;
@@ -179,19 +186,19 @@ QString Uninstaller::failureMessage(const PlatformProfile &profile, int status,
 {
     if (profile.privilegedDeletion == PlatformProfile::PrivilegedDeletion::PolicyKit) {
         if (status == policyKitDismissed)
-            return canceledMessage;
+            return canceledMessage();
         if (status == policyKitNotAuthorized)
-            return wrongPasswordMessage;
-        return QStringLiteral("Failed to delete app: ") + errorText;
+            return wrongPasswordMessage();
+        return tr("Failed to delete app: %1").arg(errorText);
     }
     // The scripting host says why in its error text: -128 is a cancelled prompt, -60005 a
     // refused password.
     if (errorText.contains(QLatin1String("-128")) || errorText.isEmpty())
-        return canceledMessage;
+        return canceledMessage();
     if (errorText.contains(QLatin1String("-60005")) ||
         errorText.contains(QLatin1String("password")))
-        return wrongPasswordMessage;
-    return QStringLiteral("Failed to delete app: ") + errorText;
+        return wrongPasswordMessage();
+    return tr("Failed to delete app: %1").arg(errorText);
 }
 
 namespace {
@@ -332,8 +339,10 @@ QCoro::Task<std::expected<void, Error>> removeWithTool(PlatformProfile profile, 
     if (command.isEmpty()) {
         const QString tool = app.kind == AppKind::Flatpak ? profile.flatpakTool : profile.snapTool;
         log(QStringLiteral("❌ Tool not found: ") + tool);
-        co_return commandFailed(QStringLiteral("Failed to uninstall %1: the %2 tool was not found")
-                                    .arg(app.name, fileNameOf(tool)));
+        co_return commandFailed(
+            //: %1 is the app's name, %2 the tool that removes it (flatpak or snap)
+            Uninstaller::tr("Failed to uninstall %1: the %2 tool was not found")
+                .arg(app.name, fileNameOf(tool)));
     }
     if (app.systemWide)
         log(QStringLiteral("🔐 Requesting administrator privileges..."));
@@ -345,15 +354,18 @@ QCoro::Task<std::expected<void, Error>> removeWithTool(PlatformProfile profile, 
         if (app.systemWide)
             co_return commandFailed(
                 Uninstaller::failureMessage(profile, run.status, run.errorText));
-        co_return commandFailed(QStringLiteral("Failed to uninstall app: ") +
-                                (run.errorText.isEmpty() ? QStringLiteral("%1 ended with status %2")
-                                                               .arg(fileNameOf(program))
-                                                               .arg(run.status)
-                                                         : run.errorText));
+        co_return commandFailed(
+            Uninstaller::tr("Failed to uninstall app: %1")
+                .arg(run.errorText.isEmpty()
+                         //: %1 is the tool that removes the app (flatpak or snap), %2 a number
+                         ? Uninstaller::tr("%1 ended with status %2")
+                               .arg(fileNameOf(program))
+                               .arg(run.status)
+                         : run.errorText));
     }
     if (stillInstalled(app)) {
         log(QStringLiteral("⚠️ App still exists after deletion"));
-        co_return commandFailed(QStringLiteral("Failed to uninstall app: it is still installed"));
+        co_return commandFailed(Uninstaller::tr("Failed to uninstall app: it is still installed"));
     }
     log(QStringLiteral("✅ Uninstall successful (") +
         fileNameOf(program == profile.privilegedTool ? command.first() : program) +
@@ -369,7 +381,7 @@ QCoro::Task<std::expected<bool, Error>> removeFile(PlatformProfile profile, AppI
     if (!Trash::identityOf(path).isValid()) {
         log(QStringLiteral("❌ App not found at path: ") + path);
         co_return std::unexpected<Error>(
-            MoleError::commandFailed(QStringLiteral("App not found at ") + path));
+            MoleError::commandFailed(Uninstaller::tr("App not found at %1").arg(path)));
     }
     log(QStringLiteral("✅ App exists, proceeding with deletion"));
     QFuture<std::expected<QString, Error>> move =
@@ -385,7 +397,7 @@ QCoro::Task<std::expected<bool, Error>> removeFile(PlatformProfile profile, AppI
     log(QStringLiteral("⚠️ Direct deletion failed: ") + description);
     if (!TreeRemover::isPermissionRefusal(moved.error().code))
         co_return std::unexpected<Error>(
-            MoleError::commandFailed(QStringLiteral("Failed to delete app: ") + description));
+            MoleError::commandFailed(Uninstaller::tr("Failed to delete app: %1").arg(description)));
     log(QStringLiteral("🔐 Permission denied, attempting with administrator privileges..."));
     log(QStringLiteral("🔐 Permission denied, requesting administrator privileges..."));
     const QFileInfo place(path);
@@ -395,8 +407,8 @@ QCoro::Task<std::expected<bool, Error>> removeFile(PlatformProfile profile, AppI
                                                 quint64(target->identity.inode)} != app.identity)) {
         log(QStringLiteral("❌ App was moved or replaced: ") + path);
         co_return std::unexpected<Error>(MoleError::commandFailed(
-            QStringLiteral("Failed to delete app: “%1” was moved or replaced since the list was "
-                           "made and was left as it is")
+            Uninstaller::tr("Failed to delete app: “%1” was moved or replaced since the list was "
+                            "made and was left as it is")
                 .arg(place.fileName())));
     }
     QCoro::Task<std::expected<void, Error>> escalation = escalate(profile, std::move(*target));
@@ -414,7 +426,7 @@ Uninstaller::uninstall(PlatformProfile profile, AppInfo app, QStringList leftove
     log(QStringLiteral("🗑️  Attempting to uninstall: ") + app.path);
     if (!isListedPlace(app, profile)) {
         log(QStringLiteral("❌ Refused app path: ") + app.path);
-        co_return commandFailed(QStringLiteral("Invalid app path: ") + app.path);
+        co_return commandFailed(tr("Invalid app path: %1").arg(app.path));
     }
 
     // The leftovers as they are now, looked for before the app goes (a desktop entry names the
@@ -444,9 +456,8 @@ Uninstaller::uninstall(PlatformProfile profile, AppInfo app, QStringList leftove
                                       [&](const Leftover &l) { return l.path == path; });
         if (listed == app.leftovers.cend() || now == foundNow.cend() ||
             now->identity != listed->identity) {
-            const QString problem =
-                QStringLiteral("“%1” changed since the list was made and was left as it is")
-                    .arg(fileNameOf(path));
+            const QString problem = tr("“%1” changed since the list was made and was left as it is")
+                                        .arg(fileNameOf(path));
             log(QStringLiteral("⚠️ ") + problem + QStringLiteral(": ") + path);
             outcome.leftoverProblems << problem;
             continue;
@@ -480,7 +491,7 @@ Uninstaller::uninstallWithAdminPrivileges(PlatformProfile profile, QString appPa
     if (!target) {
         log(QStringLiteral("🔐 Requesting administrator privileges..."));
         log(QStringLiteral("❌ App not found at path: ") + appPath);
-        co_return commandFailed(QStringLiteral("App not found at ") + appPath);
+        co_return commandFailed(tr("App not found at %1").arg(appPath));
     }
     target->path = appPath;
     QCoro::Task<std::expected<void, Error>> escalation = escalate(profile, std::move(*target));
@@ -497,8 +508,8 @@ QCoro::Task<std::expected<void, Error>> escalate(PlatformProfile profile, Target
     if (!stillInPlace(target)) {
         log(QStringLiteral("❌ App was moved or replaced: ") + target.path);
         co_return commandFailed(
-            QStringLiteral("Failed to delete app: “%1” was moved or replaced during the removal "
-                           "and was left as it is")
+            Uninstaller::tr("Failed to delete app: “%1” was moved or replaced during the removal "
+                            "and was left as it is")
                 .arg(QFileInfo(target.path).fileName()));
     }
     const QString tool = profile.privilegedTool;

@@ -6,6 +6,7 @@
 #include "error.h"
 #include "platformprofile.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <expected>
@@ -21,6 +22,8 @@ struct UninstallOutcome {
 };
 
 class Uninstaller {
+    Q_DECLARE_TR_FUNCTIONS(Uninstaller)
+
 public:
     // Uninstalls app as the inventory listed it: only when its path is one of its source's places
     // and still the file it was when listed. The leftovers removed are those of leftoverPaths that

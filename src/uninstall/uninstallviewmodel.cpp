@@ -5,6 +5,7 @@
 #include "bytecountformatter.h"
 #include "diagnostics.h"
 #include "homepath.h"
+#include "pluraltext.h"
 
 #include <QLocale>
 
@@ -12,21 +13,22 @@ using Diagnostics::log;
 
 namespace {
 
-QString appsCount(int count)
-{
-    return ByteCountFormatter::number(count) +
-           (count == 1 ? QStringLiteral(" app") : QStringLiteral(" apps"));
-}
-
 // "2 apps moved to the Trash", "1 app uninstalled successfully" (a Flatpak or a snap, which its
 // own tool removes), or both.
 QString successSummary(int trashed, int removed)
 {
     QStringList parts;
     if (trashed > 0)
-        parts << appsCount(trashed) + QStringLiteral(" moved to the Trash");
+        parts << PluralText::counted(
+            "UninstallViewModel",
+            QT_TRANSLATE_N_NOOP("UninstallViewModel", "%n app(s) moved to the Trash"), trashed,
+            "%1 app moved to the Trash", "%1 apps moved to the Trash");
     if (removed > 0)
-        parts << appsCount(removed) + QStringLiteral(" uninstalled successfully");
+        parts << PluralText::counted(
+            "UninstallViewModel",
+            //: Flatpaks and snaps, which their own tools remove for good
+            QT_TRANSLATE_N_NOOP("UninstallViewModel", "%n app(s) uninstalled successfully"),
+            removed, "%1 app uninstalled successfully", "%1 apps uninstalled successfully");
     return parts.join(QStringLiteral("; "));
 }
 
@@ -37,15 +39,17 @@ QString nameList(const QStringList &names)
     if (names.size() == 1)
         return names.first();
     if (names.size() <= shown)
-        return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-               names.last();
-    return names.first(shown).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-           QString::number(names.size() - shown) + QStringLiteral(" more");
+        return UninstallViewModel::tr("%1 and %2")
+            .arg(names.first(names.size() - 1).join(QStringLiteral(", ")), names.last());
+    //: %1 is a list of app names; %n the number of apps not named
+    return UninstallViewModel::tr("%1 and %n more", nullptr, int(names.size() - shown))
+        .arg(names.first(shown).join(QStringLiteral(", ")));
 }
 
 QString failureSummary(const QStringList &failures)
 {
-    return QStringLiteral("Failed to uninstall: ") + failures.join(QStringLiteral(", "));
+    return UninstallViewModel::tr("Failed to uninstall: %1")
+        .arg(failures.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -151,19 +155,20 @@ QString UninstallViewModel::confirmationMessage() const
         ownTools = ownTools || app.kind == AppKind::Flatpak || app.kind == AppKind::Snap;
     }
     const bool one = targets.size() == 1;
-    QString message = QStringLiteral("Are you sure you want to completely uninstall ") +
-                      (one ? names.first()
-                           : QString::number(targets.size()) + QStringLiteral(" apps (") +
-                                 nameList(names) + QLatin1Char(')')) +
-                      QStringLiteral("? ");
-    if (!ownTools)
-        return message + (one ? QStringLiteral("The app and the associated files checked below "
-                                               "will be moved to the Trash.")
-                              : QStringLiteral("The apps and the associated files checked below "
-                                               "will be moved to the Trash."));
-    return message + QStringLiteral("Flatpak and Snap apps are removed by their own tools; the "
-                                    "rest and the associated files checked below will be moved to "
-                                    "the Trash.");
+    //: Several apps at once; %1 lists their names
+    const QString subject =
+        one ? names.first() : tr("%n apps (%1)", nullptr, int(targets.size())).arg(nameList(names));
+    //: %1 is an app's name or "3 apps (Krita, Firefox and Zoom)"
+    const QString question = tr("Are you sure you want to completely uninstall %1?").arg(subject);
+    QString what;
+    if (ownTools)
+        what = tr("Flatpak and Snap apps are removed by their own tools; the rest and the "
+                  "associated files checked below will be moved to the Trash.");
+    else if (one)
+        what = tr("The app and the associated files checked below will be moved to the Trash.");
+    else
+        what = tr("The apps and the associated files checked below will be moved to the Trash.");
+    return question + QLatin1Char(' ') + what;
 }
 
 QVariantList UninstallViewModel::confirmationApps() const
@@ -199,7 +204,8 @@ QString UninstallViewModel::confirmationTotal() const
                 total += leftover.bytes;
         }
     }
-    return ByteCountFormatter::fileStyle(total) + QStringLiteral(" in all");
+    //: The size of everything the uninstall removes, as in "1.4 GB in all"
+    return tr("%1 in all").arg(ByteCountFormatter::fileStyle(total));
 }
 
 QString UninstallViewModel::placesLookedIn() const
@@ -209,11 +215,13 @@ QString UninstallViewModel::placesLookedIn() const
     const QStringList places = AppInventory::placesLookedIn(m_moleService->profile());
     if (places.isEmpty())
         return {};
-    if (places.size() == 1)
-        return QStringLiteral("Looked in ") + places.first() + QLatin1Char('.');
-    return QStringLiteral("Looked in ") +
-           places.first(places.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-           places.last() + QLatin1Char('.');
+    //: %1 names where the app list was looked for, as in "~/Applications, Flatpak and Snap"
+    return tr("Looked in %1.")
+        .arg(places.size() == 1
+                 ? places.first()
+                 : tr("%1 and %2")
+                       .arg(places.first(places.size() - 1).join(QStringLiteral(", ")),
+                            places.last()));
 }
 
 QStringList UninstallViewModel::chosenLeftovers(const AppInfo &app) const
@@ -394,7 +402,7 @@ QCoro::Task<> UninstallViewModel::removeSelected()
     if (!failures.isEmpty())
         problems << failureSummary(failures);
     if (!leftBehind.isEmpty())
-        problems << QStringLiteral("Left in place: ") + leftBehind.join(QStringLiteral("; "));
+        problems << tr("Left in place: %1").arg(leftBehind.join(QStringLiteral("; ")));
     if (!problems.isEmpty())
         self->setErrorMessage(problems.join(QLatin1Char('\n')));
     self->m_declinedLeftovers.clear();
