@@ -8,6 +8,7 @@
 #include "moleservice.h"
 #include "terminal.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,19 +39,25 @@ std::expected<Options, QString> parse(const QStringList &arguments)
         else if (argument == QLatin1String("--verbose"))
             options.verbose = true;
         else if (argument.startsWith(QLatin1Char('-')))
-            return std::unexpected(QStringLiteral("unknown argument \"%1\"").arg(argument));
+            return std::unexpected(
+                QCoreApplication::translate("AppsCommand", "unknown argument \"%1\"")
+                    .arg(argument));
         else if (options.command.isEmpty())
             options.command = argument;
         else if (options.command == QLatin1String("uninstall"))
             options.ids << argument;
         else
-            return std::unexpected(QStringLiteral("unknown argument \"%1\"").arg(argument));
+            return std::unexpected(
+                QCoreApplication::translate("AppsCommand", "unknown argument \"%1\"")
+                    .arg(argument));
     }
     if (options.command == QLatin1String("apps") && options.yes)
-        return std::unexpected(QStringLiteral("--yes belongs to uninstall"));
+        return std::unexpected(
+            QCoreApplication::translate("AppsCommand", "--yes belongs to uninstall"));
     if (options.command == QLatin1String("uninstall") && options.ids.isEmpty())
-        return std::unexpected(QStringLiteral("uninstall needs the id of at least one app "
-                                              "(quenvale-cli apps lists them)"));
+        return std::unexpected(
+            QCoreApplication::translate("AppsCommand", "uninstall needs the id of at least one app "
+                                                       "(quenvale-cli apps lists them)"));
     return options;
 }
 
@@ -103,10 +110,11 @@ QCoro::Task<int> listApps(MoleService &service, const Options &options)
         co_return 0;
     }
     if (apps.isEmpty()) {
-        printTo(
-            stdout,
-            QStringLiteral("No applications found. Looked in %1.\n")
-                .arg(AppInventory::placesLookedIn(service.profile()).join(QStringLiteral(", "))));
+        printTo(stdout,
+                QCoreApplication::translate("AppsCommand", "No applications found. Looked in %1.")
+                        .arg(AppInventory::placesLookedIn(service.profile())
+                                 .join(QStringLiteral(", "))) +
+                    QLatin1Char('\n'));
         co_return 0;
     }
     QString text;
@@ -122,9 +130,10 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
     if (!options.yes && ::isatty(STDIN_FILENO) != 1)
         co_return Terminal::fail(
             options.json,
-            QStringLiteral("quenvale-cli: uninstall moves apps and their files "
-                           "to the Trash; pass --yes to confirm when standard "
-                           "input is not a terminal"),
+            QCoreApplication::translate("AppsCommand",
+                                        "quenvale-cli: uninstall moves apps and their files "
+                                        "to the Trash; pass --yes to confirm when standard "
+                                        "input is not a terminal"),
             2);
     const AppInfoList apps = co_await service.listInstalledApps();
     AppInfoList targets;
@@ -134,8 +143,9 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
         if (found == apps.cend())
             co_return Terminal::fail(
                 options.json,
-                QStringLiteral("quenvale-cli: no app has the id \"%1\" (quenvale-cli apps lists "
-                               "them); nothing was removed")
+                QCoreApplication::translate("AppsCommand",
+                                            "quenvale-cli: no app has the id \"%1\" (quenvale-cli "
+                                            "apps lists them); nothing was removed")
                     .arg(id),
                 2);
         if (!targets.contains(*found))
@@ -149,10 +159,15 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
             list += appLines(app);
         }
         Terminal::Question question;
-        const QString asked = QStringLiteral("This uninstalls:\n%1Total: %2.")
-                                  .arg(list, ByteCountFormatter::fileStyle(total));
+        //: Before the question; the apps follow on the next lines
+        const QString asked = QCoreApplication::translate("AppsCommand", "This uninstalls:") +
+                              QLatin1Char('\n') + list +
+                              //: %1 is the size of everything the uninstall removes
+                              QCoreApplication::translate("AppsCommand", "Total: %1.")
+                                  .arg(ByteCountFormatter::fileStyle(total));
         if (!co_await question.ask(asked)) {
-            printTo(stderr, QStringLiteral("Nothing was removed.\n"));
+            printTo(stderr, QCoreApplication::translate("AppsCommand", "Nothing was removed.") +
+                                QLatin1Char('\n'));
             co_return 1;
         }
     }
@@ -178,12 +193,26 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
             result.insert(QStringLiteral("leftoversMovedToTrash"), outcome->leftoversInTrash);
             result.insert(QStringLiteral("problems"),
                           QJsonArray::fromStringList(outcome->leftoverProblems));
-            text += QStringLiteral("%1: %2, %3 associated item(s) moved to the Trash\n")
-                        .arg(app.name, outcome->appInTrash ? QStringLiteral("moved to the Trash")
-                                                           : QStringLiteral("uninstalled"))
-                        .arg(outcome->leftoversInTrash);
+            //: %1 is the app's name; the English keeps "item(s)" whatever the number
+            text +=
+                (outcome->appInTrash
+                     ? QCoreApplication::translate("AppsCommand",
+                                                   "%1: moved to the Trash, %n associated item(s) "
+                                                   "moved to the Trash",
+                                                   nullptr, outcome->leftoversInTrash)
+                     //: %1 is the app's name; the English keeps "item(s)" whatever the number
+                     : QCoreApplication::translate(
+                           "AppsCommand",
+                           "%1: uninstalled, %n associated item(s) moved to "
+                           "the Trash",
+                           nullptr, outcome->leftoversInTrash))
+                    .arg(app.name) +
+                QLatin1Char('\n');
             for (const QString &problem : outcome->leftoverProblems)
-                text += QStringLiteral("    left in place: %1\n").arg(problem);
+                text +=
+                    QStringLiteral("    ") +
+                    QCoreApplication::translate("AppsCommand", "left in place: %1").arg(problem) +
+                    QLatin1Char('\n');
         }
         results.append(result);
     }
@@ -200,7 +229,9 @@ QCoro::Task<int> run(QStringList arguments)
 {
     const std::expected<Options, QString> parsed = parse(arguments);
     if (!parsed) {
-        printTo(stderr, QStringLiteral("quenvale-cli: %1 (see --help)\n").arg(parsed.error()));
+        printTo(stderr, QCoreApplication::translate("AppsCommand", "quenvale-cli: %1 (see --help)")
+                                .arg(parsed.error()) +
+                            QLatin1Char('\n'));
         co_return 2;
     }
     const Options options = *parsed;

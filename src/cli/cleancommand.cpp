@@ -34,7 +34,8 @@ using Terminal::printTo;
 // The exit status of a run stopped by its time limit, as timeout(1) has it.
 constexpr int timeoutStatus = 124;
 
-const char usage[] = R"(Usage: quenvale-cli <command> [options]
+//: The whole of --help; keep the option names, the ids and the column layout
+const char usage[] = QT_TRANSLATE_NOOP("CleanCommand", R"(Usage: quenvale-cli <command> [options]
 
 Commands:
   preview          list what a clean would remove; deletes nothing
@@ -90,7 +91,12 @@ ends the cleaner at once.
 
 Category ids: user-cache, thumbnails, trash, dev-pip, dev-npm, dev-yarn, dev-go, dev-cargo,
 browser-firefox, browser-chromium, browser-chrome, old-logs (a preview lists the ones it found).
-)";
+)");
+
+QString usageText()
+{
+    return QCoreApplication::translate("CleanCommand", usage);
+}
 
 // Shows the engine's status on standard error: one line rewritten in place on a terminal, plain
 // lines otherwise. A run can produce a status per file, so at most ten a second are written.
@@ -136,9 +142,18 @@ QString categoryLines(const CleanPlan &plan)
 
 QString figuresText(const CleanPlan::Figures &figures)
 {
-    return QStringLiteral("%1 in %2 (%3)")
+    //: %1 is a size, %2 a number of items, %3 a number of files
+    return QCoreApplication::translate("CleanCommand", "%1 in %2 (%3)")
         .arg(ByteCountFormatter::fileStyle(figures.bytes), ByteCountFormatter::items(figures.items),
              ByteCountFormatter::files(figures.files));
+}
+
+QString spaceLine(const QString &figures, bool preview)
+{
+    if (preview)
+        return QCoreApplication::translate("CleanCommand", "Space that would be freed: %1")
+            .arg(figures);
+    return QCoreApplication::translate("CleanCommand", "Space freed: %1").arg(figures);
 }
 
 // The headline figures: what a clean takes by default (or what went), and beside it what a preview
@@ -148,14 +163,12 @@ QString figureLines(const CleanResult &result, bool preview)
     const CleanPlan &plan = result.plan;
     // A cleaner that writes no report gives only its summary line, as it wrote it.
     if (plan.items().isEmpty() && plan.categories().isEmpty())
-        return (preview ? QStringLiteral("Space that would be freed: ")
-                        : QStringLiteral("Space freed: ")) +
-               result.spaceSaved + QStringLiteral("\nItems: ") +
-               QString::number(result.itemsCleaned) + QLatin1Char('\n');
+        return spaceLine(result.spaceSaved, preview) + QLatin1Char('\n') +
+               QCoreApplication::translate("CleanCommand", "Items: %1").arg(result.itemsCleaned) +
+               QLatin1Char('\n');
     if (!preview)
-        return QStringLiteral("Space freed: ") + figuresText(plan.allFigures()) + QLatin1Char('\n');
-    QString text = QStringLiteral("Space that would be freed: ") +
-                   figuresText(plan.chosenFigures({})) + QLatin1Char('\n');
+        return spaceLine(figuresText(plan.allFigures()), false) + QLatin1Char('\n');
+    QString text = spaceLine(figuresText(plan.chosenFigures({})), true) + QLatin1Char('\n');
     for (const QString &line : CleanResultPresentation::unchosenLines(plan))
         text += line + QLatin1Char('\n');
     return text;
@@ -168,14 +181,27 @@ QString humanSummary(const CleanResult &result, bool preview)
     if (!details.isEmpty())
         text += QLatin1Char('\n') + details + QLatin1Char('\n');
     if (preview && !result.plan.categories().isEmpty())
-        text += QStringLiteral("\nCategories (* = cleaned unless chosen otherwise):\n") +
-                categoryLines(result.plan);
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("CleanCommand",
+                                            "Categories (* = cleaned unless chosen otherwise):") +
+                QLatin1Char('\n') + categoryLines(result.plan);
     if (!result.plan.skipped().isEmpty())
-        text += QStringLiteral("\nSkipped: %1 entries (--json lists them with the reason)\n")
-                    .arg(result.plan.skipped().size());
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate(
+                    "CleanCommand", "Skipped: %n entries (--json lists them with the reason)",
+                    nullptr, int(result.plan.skipped().size())) +
+                QLatin1Char('\n');
     if (result.cancelled)
-        text += QStringLiteral("\nStopped before the end; the figures cover what was done.\n");
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate(
+                    "CleanCommand", "Stopped before the end; the figures cover what was done.") +
+                QLatin1Char('\n');
     return text;
+}
+
+QString nothingDeletedLine()
+{
+    return QCoreApplication::translate("CleanCommand", "Nothing was deleted.") + QLatin1Char('\n');
 }
 
 QSet<QString> idList(const QString &text)
@@ -251,7 +277,8 @@ std::expected<Options, QString> parseOptions(QStringList arguments)
             const double seconds = given ? given->toDouble(&ok) : 0;
             if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds * 1000 > INT_MAX)
                 return std::unexpected(
-                    QStringLiteral("--timeout needs a number of seconds, up to %1")
+                    QCoreApplication::translate("CleanCommand",
+                                                "--timeout needs a number of seconds, up to %1")
                         .arg(INT_MAX / 1000));
             options.timeoutText = *given;
             if (seconds > 0)
@@ -260,7 +287,8 @@ std::expected<Options, QString> parseOptions(QStringList arguments)
                    argument == QLatin1String("--skip")) {
             const std::optional<QString> given = value();
             if (!given)
-                return std::unexpected(QStringLiteral("%1 needs a value").arg(argument));
+                return std::unexpected(
+                    QCoreApplication::translate("CleanCommand", "%1 needs a value").arg(argument));
             if (argument == QLatin1String("--plan"))
                 options.planFile = *given;
             else if (argument == QLatin1String("--only"))
@@ -270,14 +298,17 @@ std::expected<Options, QString> parseOptions(QStringList arguments)
         } else if (options.command.isEmpty() && !argument.startsWith(QLatin1Char('-'))) {
             options.command = argument;
         } else {
-            return std::unexpected(QStringLiteral("unknown argument \"%1\"").arg(argument));
+            return std::unexpected(
+                QCoreApplication::translate("CleanCommand", "unknown argument \"%1\"")
+                    .arg(argument));
         }
     }
     if (options.command != QLatin1String("preview") && options.command != QLatin1String("clean"))
         return std::unexpected(QString());
     if (options.command == QLatin1String("preview") &&
         (!options.planFile.isEmpty() || options.only || !options.skip.isEmpty()))
-        return std::unexpected(QStringLiteral("--plan, --only and --skip belong to clean"));
+        return std::unexpected(QCoreApplication::translate(
+            "CleanCommand", "--plan, --only and --skip belong to clean"));
     return options;
 }
 
@@ -287,7 +318,7 @@ QCoro::Task<int> run(QStringList arguments)
 {
     arguments.removeFirst();
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        printTo(stdout, QString::fromUtf8(usage));
+        printTo(stdout, usageText());
         co_return 0;
     }
     if (arguments.contains(QLatin1String("--version"))) {
@@ -309,7 +340,7 @@ QCoro::Task<int> run(QStringList arguments)
         const QString why = parsed.error().isEmpty()
                                 ? QString()
                                 : QStringLiteral("quenvale-cli: %1\n\n").arg(parsed.error());
-        printTo(stderr, why + QString::fromUtf8(usage));
+        printTo(stderr, why + usageText());
         co_return 2;
     }
     const Options options = *parsed;
@@ -320,8 +351,9 @@ QCoro::Task<int> run(QStringList arguments)
 
     if (!preview && !options.yes && ::isatty(STDIN_FILENO) != 1)
         co_return fail(options,
-                       QStringLiteral("quenvale-cli: clean deletes files; pass --yes to confirm "
-                                      "when standard input is not a terminal"),
+                       QCoreApplication::translate(
+                           "CleanCommand", "quenvale-cli: clean deletes files; pass --yes to "
+                                           "confirm when standard input is not a terminal"),
                        2);
 
     MoleService service;
@@ -351,11 +383,13 @@ QCoro::Task<int> run(QStringList arguments)
         limit.start(*options.timeoutMs);
     const auto stopped = [&](bool nothingDeleted) {
         if (stopStatus == timeoutStatus)
-            printTo(stderr, QStringLiteral("quenvale-cli: the time limit of %1 seconds passed; "
-                                           "the run was stopped\n")
-                                .arg(options.timeoutText));
+            printTo(stderr, QCoreApplication::translate(
+                                "CleanCommand", "quenvale-cli: the time limit of %1 seconds "
+                                                "passed; the run was stopped")
+                                    .arg(options.timeoutText) +
+                                QLatin1Char('\n'));
         if (nothingDeleted)
-            printTo(stderr, QStringLiteral("Nothing was deleted.\n"));
+            printTo(stderr, nothingDeletedLine());
         return stopStatus;
     };
 
@@ -406,14 +440,18 @@ QCoro::Task<int> run(QStringList arguments)
     const CleanPlan chosen = chosenPart(std::move(plan), options);
     if (!options.yes) {
         const QString asked =
-            QStringLiteral("This removes %1 in %2 from:\n%3")
+            //: %1 is a size, %2 a number of items; the categories follow on the next lines
+            QCoreApplication::translate("CleanCommand", "This removes %1 in %2 from:")
                 .arg(ByteCountFormatter::fileStyle(chosen.totalBytes()),
-                     ByteCountFormatter::items(chosen.items().size()))
-                .arg(chosen.categories().isEmpty() ? QStringLiteral("  (nothing)\n")
-                                                   : categoryLines(chosen));
+                     ByteCountFormatter::items(chosen.items().size())) +
+            QLatin1Char('\n') +
+            (chosen.categories().isEmpty()
+                 ? QStringLiteral("  ") + QCoreApplication::translate("CleanCommand", "(nothing)") +
+                       QLatin1Char('\n')
+                 : categoryLines(chosen));
         const bool agreed = co_await question.ask(asked);
         if (stopStatus == 0 && !agreed) {
-            printTo(stderr, QStringLiteral("Nothing was deleted.\n"));
+            printTo(stderr, nothingDeletedLine());
             co_return 1;
         }
     }

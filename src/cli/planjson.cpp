@@ -1,6 +1,7 @@
 // JSON of previews and cleans, written item by item; and a preview's JSON read back as a plan.
 #include "planjson.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QUtf8StringView>
@@ -266,7 +267,10 @@ void writeCategories(Writer &out, const CleanPlan &plan, const Outcomes *outcome
 
 std::unexpected<QString> invalid(const QString &what)
 {
-    return std::unexpected(QStringLiteral("The plan is not a Quenvale preview: ") + what);
+    //: %1 says what is wrong with the file
+    return std::unexpected(
+        QCoreApplication::translate("PlanJson", "The plan is not a Quenvale preview: %1")
+            .arg(what));
 }
 
 // The character whose UTF-8 sequence starts at bytes[at], and its length; nothing when the
@@ -331,13 +335,17 @@ QString printable(QByteArrayView bytes)
 // is fit.
 QString pathProblem(QByteArrayView path)
 {
-    const QString named = QStringLiteral("the path \"%1\" ").arg(printable(path));
+    const QString shown = printable(path);
     if (path.contains('\0'))
-        return named + QStringLiteral("holds a NUL byte");
+        return QCoreApplication::translate("PlanJson", "the path \"%1\" holds a NUL byte")
+            .arg(shown);
     if (!path.startsWith('/'))
-        return named + QStringLiteral("is not absolute");
+        return QCoreApplication::translate("PlanJson", "the path \"%1\" is not absolute")
+            .arg(shown);
     if (CleanPlan::goesThroughDots(path))
-        return named + QStringLiteral("goes through \".\" or \"..\"");
+        return QCoreApplication::translate("PlanJson",
+                                           "the path \"%1\" goes through \".\" or \"..\"")
+            .arg(shown);
     return {};
 }
 
@@ -810,7 +818,7 @@ public:
         if (token == Token::Error)
             return invalid(m_json.error());
         if (!m_schemaOne)
-            return invalid(QStringLiteral("no \"schema\": 1"));
+            return invalid(QCoreApplication::translate("PlanJson", "no \"schema\": 1"));
         if (!m_wrong.isEmpty())
             return invalid(m_wrong);
         m_plan.select([&](const CleanPlan::Category &c) { return m_chosen.value(c.id); });
@@ -866,7 +874,8 @@ private:
     {
         const QByteArray text = stringOr(token, m_json.text());
         if (text.contains('\0'))
-            wrong(QStringLiteral("the category \"%1\" holds a NUL byte").arg(printable(text)));
+            wrong(QCoreApplication::translate("PlanJson", "the category \"%1\" holds a NUL byte")
+                      .arg(printable(text)));
         return QString::fromUtf8(text);
     }
 
@@ -878,7 +887,7 @@ private:
             if (token == Token::ObjectStart) {
                 readCategory();
             } else {
-                wrong(QStringLiteral("a category without an id"));
+                wrong(QCoreApplication::translate("PlanJson", "a category without an id"));
                 m_json.skip(token);
             }
         }
@@ -943,7 +952,7 @@ private:
         if (token == Token::Error)
             return;
         if (category.id.isEmpty()) {
-            wrong(QStringLiteral("a category without an id"));
+            wrong(QCoreApplication::translate("PlanJson", "a category without an id"));
             return;
         }
         if (!m_wrong.isEmpty())
@@ -972,7 +981,8 @@ private:
         for (const QByteArray &path : std::as_const(category.targetPaths)) {
             const qsizetype target = m_plan.target(index, path);
             if (target < 0)
-                return wrong(QStringLiteral("more folders than a plan can hold"));
+                return wrong(
+                    QCoreApplication::translate("PlanJson", "more folders than a plan can hold"));
             category.folders.insert(path, target);
             category.folderLengths.insert(path.size());
         }
@@ -1032,24 +1042,29 @@ private:
             }
         }
         if (best < 0)
-            return wrong(QStringLiteral("%1 lies in none of the folders of \"%2\"")
-                             .arg(printable(path), category.id));
+            return wrong(
+                QCoreApplication::translate("PlanJson", "%1 lies in none of the folders of \"%2\"")
+                    .arg(printable(path), category.id));
         // The cleaner checks that each item is still what it was; without its type that check
         // has nothing to go on.
         if (type == 0)
-            return wrong(QStringLiteral("%1 has no \"type\"").arg(printable(path)));
+            return wrong(
+                QCoreApplication::translate("PlanJson", "%1 has no \"type\"").arg(printable(path)));
         // The cleaner takes the name relative to its folder: it must lead down from there.
         const QByteArrayView name = path.sliced(folderLength + 1);
         if (name.startsWith('/') || name.endsWith('/') || name.contains("//"))
-            return wrong(QStringLiteral("the path \"%1\" has \"//\" in it or ends in \"/\"")
+            return wrong(QCoreApplication::translate(
+                             "PlanJson", "the path \"%1\" has \"//\" in it or ends in \"/\"")
                              .arg(printable(path)));
         if (name.size() > CleanPlan::maxNameLength)
-            return wrong(QStringLiteral("the path \"%1\" names an item longer than %2 bytes")
+            return wrong(QCoreApplication::translate(
+                             "PlanJson", "the path \"%1\" names an item longer than %2 bytes")
                              .arg(printable(path), QString::number(CleanPlan::maxNameLength)));
         if (m_listed.contains(path))
             return;
         if (!m_plan.addItem(best, type, bytes, files, name))
-            return wrong(QStringLiteral("more items than a plan can hold"));
+            return wrong(
+                QCoreApplication::translate("PlanJson", "more items than a plan can hold"));
         m_listed.add(m_plan.items().size() - 1);
     }
 
@@ -1097,7 +1112,8 @@ std::expected<CleanPlan, QString> read(const QString &fileName, qsizetype blockS
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return std::unexpected(
-            QStringLiteral("Cannot read the plan %1: %2").arg(fileName, file.errorString()));
+            QCoreApplication::translate("PlanJson", "Cannot read the plan %1: %2")
+                .arg(fileName, file.errorString()));
     JsonPull json(file, blockSize);
     return PlanReader(json).read();
 }

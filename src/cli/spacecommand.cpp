@@ -3,9 +3,11 @@
 #include "spacecommand.h"
 
 #include "bytecountformatter.h"
+#include "pluraltext.h"
 #include "spacescanner.h"
 #include "terminal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +22,8 @@ namespace {
 
 using Terminal::printTo;
 
-constexpr char usageLine[] = "Usage: quenvale-cli space [PATH] [--json] [--top N]\n";
+constexpr char usageLine[] =
+    QT_TRANSLATE_NOOP("SpaceCommand", "Usage: quenvale-cli space [PATH] [--json] [--top N]");
 
 struct Options {
     QString root;
@@ -41,12 +44,15 @@ std::expected<Options, QString> parse(const QStringList &arguments)
         }
         if (argument == QLatin1String("--top")) {
             if (i + 1 >= arguments.size())
-                return std::unexpected(QStringLiteral("--top needs a number"));
+                return std::unexpected(
+                    QCoreApplication::translate("SpaceCommand", "--top needs a number"));
             count = arguments.at(++i);
         } else if (argument.startsWith(QLatin1String("--top="))) {
             count = argument.mid(6);
         } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
-            return std::unexpected(QStringLiteral("unknown argument \"%1\"").arg(argument));
+            return std::unexpected(
+                QCoreApplication::translate("SpaceCommand", "unknown argument \"%1\"")
+                    .arg(argument));
         } else if (!sawCommand && argument == QLatin1String("space")) {
             sawCommand = true;
             continue;
@@ -55,22 +61,20 @@ std::expected<Options, QString> parse(const QStringList &arguments)
             continue;
         } else {
             return std::unexpected(
-                QStringLiteral("only one folder at a time (\"%1\")").arg(argument));
+                QCoreApplication::translate("SpaceCommand", "only one folder at a time (\"%1\")")
+                    .arg(argument));
         }
         bool ok = false;
         options.top = count.toInt(&ok);
         if (!ok || options.top < 0)
             return std::unexpected(
-                QStringLiteral("--top needs a number of 0 or more, not \"%1\"").arg(count));
+                QCoreApplication::translate("SpaceCommand",
+                                            "--top needs a number of 0 or more, not \"%1\"")
+                    .arg(count));
     }
     if (options.root.isEmpty())
         options.root = QDir::homePath();
     return options;
-}
-
-QString grouped(quint64 count)
-{
-    return ByteCountFormatter::number(qint64(count));
 }
 
 // A path for JSON: text, plus its exact bytes when they are not valid UTF-8.
@@ -145,11 +149,14 @@ void printJson(const SpaceTree &tree, int top)
 void printText(const SpaceTree &tree, int top)
 {
     const SpaceTree::Node &root = tree.node(tree.root());
-    QString text =
-        QStringLiteral("Total: %1 in %2 and %3 %4\n")
-            .arg(ByteCountFormatter::fileStyle(root.bytes),
-                 ByteCountFormatter::files(qint64(root.files)), grouped(root.folders),
-                 root.folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"));
+    const QString folders =
+        PluralText::counted("SpaceCommand", QT_TRANSLATE_N_NOOP("SpaceCommand", "%n folder(s)"),
+                            qint64(root.folders), "%1 folder", "%1 folders");
+    //: %1 is a size, %2 a number of files, %3 a number of folders
+    QString text = QCoreApplication::translate("SpaceCommand", "Total: %1 in %2 and %3")
+                       .arg(ByteCountFormatter::fileStyle(root.bytes),
+                            ByteCountFormatter::files(qint64(root.files)), folders) +
+                   QLatin1Char('\n');
     const auto list = [&](const QString &title, const std::vector<SpaceTree::Index> &entries) {
         if (entries.empty())
             return;
@@ -157,9 +164,10 @@ void printText(const SpaceTree &tree, int top)
         for (SpaceTree::Index index : entries)
             text += QStringLiteral("  %1\n").arg(tree.pathOf(index));
     };
-    list(QStringLiteral("Could not be read (only the folder itself is counted):"),
+    list(QCoreApplication::translate("SpaceCommand",
+                                     "Could not be read (only the folder itself is counted):"),
          ofKind(tree, SpaceTree::Kind::Unreadable));
-    list(QStringLiteral("Other file systems, not entered:"),
+    list(QCoreApplication::translate("SpaceCommand", "Other file systems, not entered:"),
          ofKind(tree, SpaceTree::Kind::MountPoint));
     const auto sized = [&](const QString &title, const std::vector<SpaceTree::Index> &entries) {
         if (entries.empty())
@@ -175,11 +183,14 @@ void printText(const SpaceTree &tree, int top)
                         .arg(where);
         }
     };
-    sized(QStringLiteral("Largest files:"), tree.largestFiles(tree.root(), top));
+    sized(QCoreApplication::translate("SpaceCommand", "Largest files:"),
+          tree.largestFiles(tree.root(), top));
     std::vector<SpaceTree::Index> children = tree.childrenBySize(tree.root());
     if (children.size() > size_t(top))
         children.resize(size_t(top));
-    sized(QStringLiteral("Largest items in %1:").arg(tree.pathOf(tree.root())), children);
+    sized(QCoreApplication::translate("SpaceCommand", "Largest items in %1:")
+              .arg(tree.pathOf(tree.root())),
+          children);
     printTo(stdout, text);
 }
 
@@ -190,7 +201,8 @@ int run(const QStringList &arguments)
     const std::expected<Options, QString> parsed = parse(arguments);
     if (!parsed) {
         printTo(stderr, QStringLiteral("quenvale-cli: %1\n").arg(parsed.error()) +
-                            QString::fromLatin1(usageLine));
+                            QCoreApplication::translate("SpaceCommand", usageLine) +
+                            QLatin1Char('\n'));
         return 2;
     }
     const Options options = *parsed;
@@ -199,8 +211,11 @@ int run(const QStringList &arguments)
     const auto progress = [terminal](const SpaceProgress &now) {
         if (!terminal)
             return;
-        printTo(stderr, QStringLiteral("\r\033[KScanning… %1 files, %2")
-                            .arg(grouped(now.files), ByteCountFormatter::fileStyle(now.bytes)));
+        //: The running count while the scan goes on, as in "Scanning… 12,345 files, 3.4 GB"
+        printTo(stderr, QStringLiteral("\r\033[K") +
+                            QCoreApplication::translate("SpaceCommand", "Scanning… %1, %2")
+                                .arg(ByteCountFormatter::files(qint64(now.files)),
+                                     ByteCountFormatter::fileStyle(now.bytes)));
     };
     std::atomic<bool> cancel{false};
     SpaceScanner::Options scanOptions;

@@ -1,6 +1,7 @@
 // The command line's shared output, question and failure helpers.
 #include "terminal.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cerrno>
@@ -20,7 +21,10 @@ QCoro::Task<bool> Question::ask(QString question)
 {
     if (m_done)
         co_return m_yes;
-    printTo(stderr, question + QStringLiteral(" Continue? [y/N] "));
+    //: Asked after a question; [y/N] shows the two answers below, "y" agreeing
+    printTo(stderr, question + QLatin1Char(' ') +
+                        QCoreApplication::translate("Terminal", "Continue? [y/N]") +
+                        QLatin1Char(' '));
     m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &Question::readInput);
     if (!m_done)
@@ -47,7 +51,13 @@ void Question::readInput()
     if (count > 0 && !m_line.contains('\n') && m_line.size() < 4096)
         return;
     const QByteArray answer = m_line.left(m_line.indexOf('\n')).trimmed().toLower();
-    finish(answer == "y" || answer == "yes");
+    // The English answers always count, whatever the language of the question.
+    const QString given = QString::fromUtf8(answer);
+    //: The short answer that agrees to "Continue? [y/N]", in lower case
+    const QString shortYes = QCoreApplication::translate("Terminal", "y");
+    //: The long answer that agrees to "Continue? [y/N]", in lower case
+    const QString longYes = QCoreApplication::translate("Terminal", "yes");
+    finish(answer == "y" || answer == "yes" || given == shortYes || given == longYes);
 }
 
 void Question::finish(bool yes)
