@@ -36,10 +36,13 @@ QString trimSpacesAndTabs(const QString &text)
 QString localizedLine(const QString &line)
 {
     static const QRegularExpression more(QStringLiteral("^(\\s*)\\.\\.\\. and (\\d+) more items$"));
-    if (const QRegularExpressionMatch match = more.match(line); match.hasMatch())
+    const QRegularExpressionMatch match = more.match(line);
+    if (match.hasMatch()) {
+        const int notListed = match.captured(2).toInt();
         return match.captured(1) + QCoreApplication::translate("CleanResultPresentation",
                                                                "... and %n more items", nullptr,
-                                                               match.captured(2).toInt());
+                                                               notListed);
+    }
     if (line == QLatin1String("... and more items"))
         return QCoreApplication::translate("CleanResultPresentation", "... and more items");
     if (line == QLatin1String("Cleanup completed successfully."))

@@ -4,6 +4,7 @@
 #include "bytecountformatter.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <limits>
 
 namespace PluralText {
@@ -14,7 +15,7 @@ QString counted(const char *context, const char *pattern, qint64 count, const ch
     const QString number =
         digits == Digits::Grouped ? ByteCountFormatter::number(count) : QString::number(count);
     // Plural rules only need to tell small numbers apart; a huge count reads as many.
-    const int n = int(qBound<qint64>(0, count, std::numeric_limits<int>::max()));
+    const int n = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
     const QString plain = QString::number(n);
     QString text = QCoreApplication::translate(context, pattern, nullptr, n);
     if (text == QString::fromUtf8(pattern).replace(QLatin1String("%n"), plain))
