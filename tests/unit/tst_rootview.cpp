@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -57,6 +58,7 @@ private slots:
     void gateFollowsTheServices_data();
     void gateFollowsTheServices();
     void tabChangesAreReported();
+    void tabTitlesAreTranslatedButReportedInEnglish();
     void versionLabel_data();
     void versionLabel();
     void launchComesBeforeActivations();
@@ -174,6 +176,45 @@ void tst_rootview::tabChangesAreReported()
         "📊 Telemetry: screen.viewed - [\"screen\": \"Uninstall\"]",
         "📊 Telemetry: screen.viewed - [\"screen\": \"Space\"]",
         "📊 Telemetry: screen.viewed - [\"screen\": \"Account\"]",
+        "📊 Telemetry: screen.viewed - [\"screen\": \"Clean\"]",
+    };
+    QTRY_COMPARE(telemetryLines(), expected);
+}
+
+namespace {
+
+// German tab titles, as the compiled translation has them.
+class TabTitlesInGerman : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        static const QHash<QString, QString> titles = {{"Clean", "Bereinigen"},
+                                                       {"Uninstall", "Entfernen"},
+                                                       {"Space", "Speicherplatz"},
+                                                       {"Account", "Konto"}};
+        return QLatin1String(context) == QLatin1String("ContentViewModel")
+                   ? titles.value(QString::fromUtf8(source))
+                   : QString();
+    }
+};
+
+} // namespace
+
+// People read the tabs in their language; the usage signals name them the same way everywhere.
+void tst_rootview::tabTitlesAreTranslatedButReportedInEnglish()
+{
+    TabTitlesInGerman german;
+    QCoreApplication::installTranslator(&german);
+    std::unique_ptr<ContentViewModel> model(makeModel());
+    const QStringList titles = model->screenNames();
+    model->setSelectedTab(2);
+    model->openClean(QString());
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(titles, QStringList({"Bereinigen", "Entfernen", "Speicherplatz", "Konto"}));
+    QCOMPARE(model->selectedTab(), 0);
+    const QStringList expected = {
+        "📊 Telemetry: screen.viewed - [\"screen\": \"Space\"]",
         "📊 Telemetry: screen.viewed - [\"screen\": \"Clean\"]",
     };
     QTRY_COMPARE(telemetryLines(), expected);
