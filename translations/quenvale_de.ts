@@ -297,4 +297,60 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>quenvale</name>
+    <message>
+        <source>Usage: quenvale [--help] [--version] [Qt options]
+
+Quenvale: frees disk space safely. Opens the window with its tools: Clean (previews what a
+clean would remove, then removes exactly what you chose), Uninstall (apps and their
+associated files, into the Trash) and Space (a map of where the disk space goes).
+
+Options:
+  --help       show this text
+  --version    show the version
+
+Qt&apos;s own options (such as -platform NAME) are accepted as well. The same work from a
+terminal, without the window: quenvale-cli --help.
+</source>
+        <translation>Aufruf: quenvale [--help] [--version] [Qt-Optionen]
+
+Quenvale: gibt Speicherplatz sicher frei. Öffnet das Fenster mit seinen Werkzeugen: Bereinigen
+(zeigt vorab, was eine Bereinigung entfernen würde, und entfernt dann genau das Ausgewählte),
+Deinstallieren (Anwendungen und ihre zugehörigen Dateien, in den Papierkorb) und Speicherplatz
+(eine Karte, die zeigt, wo der Platz auf dem Datenträger bleibt).
+
+Optionen:
+  --help       diesen Text anzeigen
+  --version    die Version anzeigen
+
+Qts eigene Optionen (etwa -platform NAME) werden ebenfalls angenommen. Dasselbe im
+Terminal, ohne Fenster: quenvale-cli --help.
+</translation>
+    </message>
+    <message>
+        <source>Usage: quenvale [--help] [--version] [Qt options]
+</source>
+        <translation>Aufruf: quenvale [--help] [--version] [Qt-Optionen]
+</translation>
+    </message>
+    <message>
+        <source>quenvale: option &apos;%1&apos; needs a value</source>
+        <translation>quenvale: Option „%1“ braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>quenvale: unknown option &apos;%1&apos;</source>
+        <translation>quenvale: unbekannte Option „%1“</translation>
+    </message>
+    <message>
+        <source>quenvale: unexpected argument &apos;%1&apos;</source>
+        <translation>quenvale: unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>Try &apos;quenvale --help&apos; for more information.
+</source>
+        <translation>Weitere Informationen mit „quenvale --help“.
+</translation>
+    </message>
+</context>
 </TS>

@@ -8,7 +8,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTranslations, "quenvale.translations")
+Q_LOGGING_CATEGORY(lcTranslations, "quenvale.translations", QtInfoMsg)
 
 QString &chosenLanguage()
 {
