@@ -40,6 +40,27 @@ version=$(QT_QPA_PLATFORM=none "$program" --version 2>/dev/null)
 [[ "$version" =~ ^quenvale\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed: $version"
 QT_QPA_PLATFORM=none "$program" --help 2>/dev/null | grep -q '^Usage: quenvale' || fail "--help prints no usage"
 
+# In the person's language, from the system's settings, like the window: LANGUAGE's list first,
+# then LC_ALL, LC_MESSAGES and LANG; English where no translation matches.
+# environment | what standard error starts with
+while IFS='|' read -r environment message; do
+    # shellcheck disable=SC2086
+    said=$(env -u DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 $environment \
+        QT_QPA_PLATFORM=none "$program" -v 2>&1 >/dev/null | head -n 1)
+    [ "$said" = "$message" ] || fail "with $environment, -v gave: $said"
+done <<'CASES'
+LANGUAGE=de|quenvale: unbekannte Option „-v“
+LANG=de_DE.UTF-8|quenvale: unbekannte Option „-v“
+LANG=de_AT.UTF-8|quenvale: unbekannte Option „-v“
+LANGUAGE=fr:de LANG=fr_FR.UTF-8|quenvale: unbekannte Option „-v“
+LC_ALL=de_DE.UTF-8 LANG=en_US.UTF-8|quenvale: unbekannte Option „-v“
+LANGUAGE=en:de LANG=de_DE.UTF-8|quenvale: unknown option '-v'
+LANG=fr_FR.UTF-8|quenvale: unknown option '-v'
+LANG=C|quenvale: unknown option '-v'
+CASES
+LANGUAGE=de QT_QPA_PLATFORM=none "$program" --help 2>/dev/null | grep -q '^Aufruf: quenvale' ||
+    fail "--help is not in German under LANGUAGE=de"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -1,8 +1,12 @@
 // Sizes and counts as people read them, and the figures of a clean worked out from its plan.
 #include "bytecountformatter.h"
 #include "cleanplan.h"
+#include "platformwords.h"
+#include "translations.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTranslator>
 
 class tst_figures : public QObject {
     Q_OBJECT
@@ -13,6 +17,7 @@ private slots:
     void counts_data();
     void counts();
     void plainCLocaleStillGroups();
+    void inGerman();
     void keptPathsCoverItems_data();
     void keptPathsCoverItems();
     void chosenFiguresLeaveOutUncheckedAndKept();
@@ -85,6 +90,33 @@ void tst_figures::plainCLocaleStillGroups()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(ByteCountFormatter::fileStyle(334'700'000), QStringLiteral("334,7 MB"));
     QLocale::setDefault(saved);
+}
+
+// The German translation, as a German desktop loads it: nouns in their plural forms, the
+// locale's marks, and the words of the platform.
+void tst_figures::inGerman()
+{
+    QTranslator german;
+    const QLocale de(QLocale::German, QLocale::Germany);
+    QVERIFY(Translations::load(german, de));
+    QCoreApplication::installTranslator(&german);
+    const std::pair<QString, QString> cases[] = {
+        {ByteCountFormatter::files(1, de), "1 Datei"},
+        {ByteCountFormatter::files(7797, de), "7.797 Dateien"},
+        {ByteCountFormatter::files(0, de), "0 Dateien"},
+        {ByteCountFormatter::items(1, de), "1 Objekt"},
+        {ByteCountFormatter::items(27, de), "27 Objekte"},
+        {ByteCountFormatter::fileStyle(0, de), "Null KB"},
+        {ByteCountFormatter::fileStyle(999, de), "999 Byte"},
+        {ByteCountFormatter::fileStyle(334'700'000, de), "334,7 MB"},
+        {PlatformWords::text(QStringLiteral("cleanYourMac"), PlatformWords::Flavour::Linux),
+         "Computer bereinigen"},
+    };
+    QCoreApplication::removeTranslator(&german);
+    for (const auto &[text, expected] : cases)
+        QCOMPARE(text, expected);
+    // Back in English, with the plural forms English has.
+    QCOMPARE(ByteCountFormatter::files(1), QStringLiteral("1 file"));
 }
 
 void tst_figures::keptPathsCoverItems_data()
