@@ -2,6 +2,288 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AppInventory</name>
+    <message>
+        <source>Unknown</source>
+        <extracomment>In place of an app&apos;s size that could not be measured</extracomment>
+        <translation>Unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>AppListModel</name>
+    <message numerus="yes">
+        <source>%n associated item(s)</source>
+        <extracomment>Files an app left in the user&apos;s folders, as in &quot;2 associated items · 120 MB&quot;</extracomment>
+        <translation>
+            <numerusform>%n zugehöriges Objekt</numerusform>
+            <numerusform>%n zugehörige Objekte</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>AppMover</name>
+    <message>
+        <source>Could not move Quenvale to Applications. You may need to do this manually.
+
+Error: %1</source>
+        <translation>Quenvale konnte nicht nach „Programme“ bewegt werden. Möglicherweise müssen Sie das von Hand tun.
+
+Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Move Failed</source>
+        <translation>Bewegen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Could not copy the link %1.</source>
+        <translation>Der Link %1 konnte nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Could not create %1.</source>
+        <translation>%1 konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Move Quenvale to Applications?</source>
+        <translation>Quenvale nach „Programme“ bewegen?</translation>
+    </message>
+    <message>
+        <source>Quenvale works best when installed in your Applications folder. Would you like to move it there now?</source>
+        <translation>Quenvale funktioniert am besten, wenn es in Ihrem Ordner „Programme“ installiert ist. Möchten Sie es jetzt dorthin bewegen?</translation>
+    </message>
+    <message>
+        <source>Move to Applications</source>
+        <translation>Nach „Programme“ bewegen</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Move</source>
+        <translation>Nicht bewegen</translation>
+    </message>
+    <message>
+        <source>Replace Existing App?</source>
+        <translation>Vorhandene App ersetzen?</translation>
+    </message>
+    <message>
+        <source>An older version of Quenvale already exists in Applications. Replace it?</source>
+        <translation>In „Programme“ befindet sich bereits eine ältere Version von Quenvale. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Successfully Moved!</source>
+        <translation>Erfolgreich bewegt!</translation>
+    </message>
+    <message>
+        <source>Quenvale has been moved to Applications. The app will now restart from its new location.</source>
+        <translation>Quenvale wurde nach „Programme“ bewegt. Die App startet jetzt von ihrem neuen Ort aus neu.</translation>
+    </message>
+    <message>
+        <source>Relaunch</source>
+        <translation>Neu starten</translation>
+    </message>
+</context>
+<context>
+    <name>AppSources</name>
+    <message>
+        <source>Flatpak · system</source>
+        <extracomment>A Flatpak installed for every user of the computer</extracomment>
+        <translation>Flatpak · System</translation>
+    </message>
+    <message>
+        <source>Flatpak · user</source>
+        <translation>Flatpak · Benutzer</translation>
+    </message>
+</context>
+<context>
+    <name>Appcast</name>
+    <message>
+        <source>The update feed is not valid: %1</source>
+        <translation>Der Update-Feed ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>document type declarations are not accepted.</source>
+        <translation>Dokumenttyp-Deklarationen werden nicht akzeptiert.</translation>
+    </message>
+    <message>
+        <source>it is not an RSS document.</source>
+        <translation>Er ist kein RSS-Dokument.</translation>
+    </message>
+    <message>
+        <source>%1 (line %2).</source>
+        <extracomment>%1 is what the XML reader found wrong, %2 the line it found it in</extracomment>
+        <translation>%1 (Zeile %2).</translation>
+    </message>
+    <message>
+        <source>it has no channel.</source>
+        <translation>Er hat keinen Kanal.</translation>
+    </message>
+</context>
+<context>
+    <name>AppcastFetcher</name>
+    <message>
+        <source>The update feed is larger than %1 KB.</source>
+        <translation>Der Update-Feed ist größer als %1 KB.</translation>
+    </message>
+    <message>
+        <source>The update server did not answer in time.</source>
+        <translation>Der Update-Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The update feed moved to an address that is not allowed: %1</source>
+        <translation>Der Update-Feed wurde an eine nicht erlaubte Adresse verschoben: %1</translation>
+    </message>
+    <message>
+        <source>The update feed could not be loaded (HTTP %1).</source>
+        <translation>Der Update-Feed konnte nicht geladen werden (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The update feed could not be loaded: %1</source>
+        <translation>Der Update-Feed konnte nicht geladen werden: %1</translation>
+    </message>
+    <message>
+        <source>The update check was cancelled.</source>
+        <translation>Die Suche nach Updates wurde abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsCommand</name>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>unbekanntes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>--yes belongs to uninstall</source>
+        <translation>--yes gehört zu uninstall</translation>
+    </message>
+    <message>
+        <source>uninstall needs the id of at least one app (quenvale-cli apps lists them)</source>
+        <translation>uninstall braucht die ID mindestens einer Anwendung (quenvale-cli apps listet sie auf)</translation>
+    </message>
+    <message>
+        <source>No applications found. Looked in %1.</source>
+        <translation>Keine Anwendungen gefunden. Gesucht in %1.</translation>
+    </message>
+    <message>
+        <source>quenvale-cli: uninstall moves apps and their files to the Trash; pass --yes to confirm when standard input is not a terminal</source>
+        <translation>quenvale-cli: uninstall bewegt Anwendungen und ihre Dateien in den Papierkorb; bestätigen Sie mit --yes, wenn die Standardeingabe kein Terminal ist</translation>
+    </message>
+    <message>
+        <source>quenvale-cli: no app has the id &quot;%1&quot; (quenvale-cli apps lists them); nothing was removed</source>
+        <translation>quenvale-cli: keine Anwendung hat die ID „%1“ (quenvale-cli apps listet sie auf); nichts wurde entfernt</translation>
+    </message>
+    <message>
+        <source>This uninstalls:</source>
+        <extracomment>Before the question; the apps follow on the next lines</extracomment>
+        <translation>Dies deinstalliert:</translation>
+    </message>
+    <message>
+        <source>Total: %1.</source>
+        <extracomment>%1 is the size of everything the uninstall removes</extracomment>
+        <translation>Insgesamt: %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed.</source>
+        <translation>Nichts wurde entfernt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: moved to the Trash, %n associated item(s) moved to the Trash</source>
+        <extracomment>%1 is the app&apos;s name; the English keeps &quot;item(s)&quot; whatever the number</extracomment>
+        <translation>
+            <numerusform>%1: in den Papierkorb gelegt, %n zugehöriges Objekt in den Papierkorb gelegt</numerusform>
+            <numerusform>%1: in den Papierkorb gelegt, %n zugehörige Objekte in den Papierkorb gelegt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: uninstalled, %n associated item(s) moved to the Trash</source>
+        <translation>
+            <numerusform>%1: deinstalliert, %n zugehöriges Objekt in den Papierkorb gelegt</numerusform>
+            <numerusform>%1: deinstalliert, %n zugehörige Objekte in den Papierkorb gelegt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>left in place: %1</source>
+        <translation>an Ort und Stelle belassen: %1</translation>
+    </message>
+    <message>
+        <source>quenvale-cli: %1 (see --help)</source>
+        <translation>quenvale-cli: %1 (siehe --help)</translation>
+    </message>
+</context>
+<context>
+    <name>AuthError</name>
+    <message>
+        <source>The account server could not complete the request (HTTP status %1).</source>
+        <translation>Der Kontoserver konnte die Anfrage nicht ausführen (HTTP-Status %1).</translation>
+    </message>
+    <message>
+        <source>The account server %1 could not be found. Check your internet connection and try again.</source>
+        <translation>Der Kontoserver %1 wurde nicht gefunden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Could not connect to the account server %1. Check your internet connection and try again.</source>
+        <translation>Keine Verbindung zum Kontoserver %1. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The account server %1 took too long to answer. Try again in a moment.</source>
+        <translation>Der Kontoserver %1 hat zu lange nicht geantwortet. Versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>A secure connection to the account server %1 could not be made.</source>
+        <translation>Es konnte keine sichere Verbindung zum Kontoserver %1 hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>The connection to the account server %1 failed. Check your internet connection and try again.</source>
+        <translation>Die Verbindung zum Kontoserver %1 ist fehlgeschlagen. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Auth session missing!</source>
+        <translation>Keine Anmeldesitzung vorhanden!</translation>
+    </message>
+    <message>
+        <source>The account server sent an answer that could not be read.</source>
+        <translation>Der Kontoserver hat eine Antwort gesendet, die nicht gelesen werden konnte.</translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticationViewModel</name>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Bitte geben Sie eine gültige E-Mail-Adresse ein</translation>
+    </message>
+    <message>
+        <source>Code sent! Check your email (and spam folder).</source>
+        <translation>Code gesendet! Sehen Sie in Ihren E-Mails nach (auch im Spam-Ordner).</translation>
+    </message>
+    <message>
+        <source>Please enter a 6-digit code</source>
+        <translation>Bitte geben Sie einen 6-stelligen Code ein</translation>
+    </message>
+    <message>
+        <source>Verified! Logging you in...</source>
+        <translation>Bestätigt! Sie werden angemeldet...</translation>
+    </message>
+</context>
+<context>
+    <name>BackendConfig</name>
+    <message>
+        <source>The account server address &quot;%1&quot; is not a valid web address.</source>
+        <translation>Die Adresse des Kontoservers „%1“ ist keine gültige Webadresse.</translation>
+    </message>
+    <message>
+        <source>The account server address %1 uses plain http; only https is allowed for a server on another computer.</source>
+        <translation>Die Adresse des Kontoservers %1 verwendet unverschlüsseltes http; für einen Server auf einem anderen Computer ist nur https erlaubt.</translation>
+    </message>
+</context>
+<context>
     <name>ByteCountFormatter</name>
     <message>
         <source>KB</source>
@@ -58,49 +340,467 @@
     </message>
 </context>
 <context>
+    <name>CleanCommand</name>
+    <message>
+        <source>Usage: quenvale-cli &lt;command&gt; [options]
+
+Commands:
+  preview          list what a clean would remove; deletes nothing
+  clean            preview, show what will go and ask, then remove exactly that
+  apps             list the installed apps with their sizes and associated files
+  uninstall ID...  uninstall the apps with these ids (from &quot;apps&quot;)
+  space [PATH]     show where the disk space of PATH goes
+
+Preview:
+  quenvale-cli preview [--only ID,...] [--skip ID,...] [--json] [--timeout SECONDS]
+      list what a clean would remove, by category; deletes nothing
+
+Clean:
+  quenvale-cli clean [--plan FILE] [--only ID,...] [--skip ID,...] [--yes] [--json]
+      preview, show what will go and ask, then remove exactly that
+
+Apps:
+  quenvale-cli apps [--json]
+      list the installed apps with their sizes and the files they left in your
+      folders
+
+Uninstall:
+  quenvale-cli uninstall ID... [--yes] [--json]
+      uninstall the apps with these ids (from &quot;apps&quot;): each app and its associated
+      files go to the Trash (Flatpaks and snaps through their own tools); asks
+      first unless --yes
+
+Space:
+  quenvale-cli space [PATH] [--top N] [--json]
+      show where the disk space of PATH (default: the home folder) goes: the
+      total, then the largest files (--top N, default 20) and the largest entries
+      at the top
+
+Options:
+  --json          print the result as JSON on standard output; a failure prints
+                  {&quot;error&quot;: &quot;...&quot;} and exits non-zero
+  --plan FILE     clean: remove only what FILE lists (the JSON of a preview, with
+                  categories or items taken out as you like) and still passes the checks
+  --only ID,...   clean: only these categories (the Trash is cleaned only when named
+                  here, or selected in a plan)
+  --skip ID,...   clean: leave these categories alone
+  --yes           clean or uninstall without asking (needed when standard input is not
+                  a terminal)
+  --timeout SECONDS  preview or clean: stop the run after this long, as
+                     Ctrl-C does, and exit with status 124 (no limit unless given)
+  --verbose       write the engine&apos;s diagnostic lines to standard error
+  --help          show this text
+  --version       show the version
+
+Ctrl-C (or SIGTERM, SIGHUP) during a preview or clean lets the removal under way finish,
+starts nothing new, prints what was done and exits with 130 (143, 129); a second Ctrl-C
+ends the cleaner at once.
+
+Category ids: user-cache, thumbnails, trash, dev-pip, dev-npm, dev-yarn, dev-go, dev-cargo,
+browser-firefox, browser-chromium, browser-chrome, old-logs (a preview lists the ones it found).
+</source>
+        <extracomment>The whole of --help; keep the option names, the ids and the column layout</extracomment>
+        <translation>Aufruf: quenvale-cli &lt;Befehl&gt; [Optionen]
+
+Befehle:
+  preview          zeigen, was eine Bereinigung entfernen würde; löscht nichts
+  clean            Vorschau, zeigen, was entfernt wird, nachfragen, dann genau das entfernen
+  apps             die installierten Anwendungen mit Größen und zugehörigen Dateien auflisten
+  uninstall ID...  die Anwendungen mit diesen IDs deinstallieren (aus „apps“)
+  space [PFAD]     zeigen, wofür der Speicherplatz von PFAD verwendet wird
+
+Vorschau:
+  quenvale-cli preview [--only ID,...] [--skip ID,...] [--json] [--timeout SEKUNDEN]
+      nach Kategorien zeigen, was eine Bereinigung entfernen würde; löscht nichts
+
+Bereinigen:
+  quenvale-cli clean [--plan DATEI] [--only ID,...] [--skip ID,...] [--yes] [--json]
+      Vorschau, zeigen, was entfernt wird, nachfragen, dann genau das entfernen
+
+Anwendungen:
+  quenvale-cli apps [--json]
+      die installierten Anwendungen mit ihren Größen und den Dateien auflisten,
+      die sie in Ihren Ordnern hinterlassen haben
+
+Deinstallieren:
+  quenvale-cli uninstall ID... [--yes] [--json]
+      die Anwendungen mit diesen IDs deinstallieren (aus „apps“): jede Anwendung
+      und ihre zugehörigen Dateien kommen in den Papierkorb (Flatpaks und Snaps
+      über ihre eigenen Werkzeuge); fragt vorher nach, außer mit --yes
+
+Speicherplatz:
+  quenvale-cli space [PFAD] [--top N] [--json]
+      zeigen, wofür der Speicherplatz von PFAD (Standard: der persönliche Ordner)
+      verwendet wird: die Summe, dann die größten Dateien (--top N, Standard 20)
+      und die größten Einträge der obersten Ebene
+
+Optionen:
+  --json          das Ergebnis als JSON auf der Standardausgabe ausgeben; ein Fehler
+                  gibt {&quot;error&quot;: &quot;...&quot;} aus und endet mit einem Status ungleich null
+  --plan DATEI    clean: nur entfernen, was DATEI auflistet (das JSON einer Vorschau,
+                  nach Belieben ohne Kategorien oder Einträge), wenn es die Prüfungen besteht
+  --only ID,...   clean: nur diese Kategorien (der Papierkorb wird nur geleert, wenn
+                  er hier genannt oder in einem Plan ausgewählt ist)
+  --skip ID,...   clean: diese Kategorien nicht anrühren
+  --yes           ohne Nachfrage bereinigen oder deinstallieren (nötig, wenn die
+                  Standardeingabe kein Terminal ist)
+  --timeout SEKUNDEN  preview oder clean: den Lauf nach dieser Zeit anhalten, wie
+                     Strg-C es tut, und mit Status 124 enden (ohne Angabe keine Grenze)
+  --verbose       die Diagnosezeilen der Engine auf die Standardfehlerausgabe schreiben
+  --help          diesen Text anzeigen
+  --version       die Version anzeigen
+
+Strg-C (oder SIGTERM, SIGHUP) während einer Vorschau oder Bereinigung lässt die laufende
+Entfernung zu Ende gehen, beginnt nichts Neues, gibt aus, was erledigt wurde, und endet mit
+130 (143, 129); ein zweites Strg-C beendet die Bereinigung sofort.
+
+Kategorie-IDs: user-cache, thumbnails, trash, dev-pip, dev-npm, dev-yarn, dev-go, dev-cargo,
+browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau listet die gefundenen auf).
+</translation>
+    </message>
+    <message>
+        <source>%1 in %2 (%3)</source>
+        <extracomment>%1 is a size, %2 a number of items, %3 a number of files</extracomment>
+        <translation>%1 in %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Space that would be freed: %1</source>
+        <translation>Frei werdender Speicherplatz: %1</translation>
+    </message>
+    <message>
+        <source>Space freed: %1</source>
+        <translation>Freigegebener Speicherplatz: %1</translation>
+    </message>
+    <message>
+        <source>Items: %1</source>
+        <translation>Objekte: %1</translation>
+    </message>
+    <message>
+        <source>Categories (* = cleaned unless chosen otherwise):</source>
+        <translation>Kategorien (* = werden bereinigt, sofern nicht anders gewählt):</translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped: %n entries (--json lists them with the reason)</source>
+        <translation>
+            <numerusform>Übersprungen: %n Eintrag (--json listet ihn mit dem Grund auf)</numerusform>
+            <numerusform>Übersprungen: %n Einträge (--json listet sie mit dem Grund auf)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stopped before the end; the figures cover what was done.</source>
+        <translation>Vor dem Ende angehalten; die Zahlen umfassen, was erledigt wurde.</translation>
+    </message>
+    <message>
+        <source>Nothing was deleted.</source>
+        <translation>Nichts wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>--timeout needs a number of seconds, up to %1</source>
+        <translation>--timeout braucht eine Anzahl Sekunden, höchstens %1</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>unbekanntes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>--plan, --only and --skip belong to clean</source>
+        <translation>--plan, --only und --skip gehören zu clean</translation>
+    </message>
+    <message>
+        <source>quenvale-cli: clean deletes files; pass --yes to confirm when standard input is not a terminal</source>
+        <translation>quenvale-cli: clean löscht Dateien; bestätigen Sie mit --yes, wenn die Standardeingabe kein Terminal ist</translation>
+    </message>
+    <message>
+        <source>quenvale-cli: the time limit of %1 seconds passed; the run was stopped</source>
+        <translation>quenvale-cli: das Zeitlimit von %1 Sekunden ist abgelaufen; der Lauf wurde angehalten</translation>
+    </message>
+    <message>
+        <source>This removes %1 in %2 from:</source>
+        <extracomment>%1 is a size, %2 a number of items; the categories follow on the next lines</extracomment>
+        <translation>Dies entfernt %1 in %2 aus:</translation>
+    </message>
+    <message>
+        <source>(nothing)</source>
+        <translation>(nichts)</translation>
+    </message>
+</context>
+<context>
     <name>CleanResultPresentation</name>
     <message>
         <source>the Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>dem Papierkorb</translation>
     </message>
     <message>
         <source>and %1 in %2, not chosen</source>
-        <translation type="unfinished"></translation>
+        <translation>und %1 in %2, nicht ausgewählt</translation>
     </message>
     <message>
         <source>and %1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>und %1 mehr</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more items</source>
+        <translation>
+            <numerusform>... und %n weiteres Objekt</numerusform>
+            <numerusform>... und %n weitere Objekte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>... and more items</source>
+        <translation>... und weitere Objekte</translation>
+    </message>
+    <message>
+        <source>Cleanup completed successfully.</source>
+        <translation>Bereinigung erfolgreich abgeschlossen.</translation>
     </message>
 </context>
 <context>
     <name>CleanViewModel</name>
     <message>
         <source>Freed %1 of the %2 chosen.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 der ausgewählten %2 freigegeben.</translation>
     </message>
     <message>
         <source>The clean was stopped before the end.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Bereinigung wurde vor dem Ende angehalten.</translation>
     </message>
     <message>
         <source>%1 not removed; the list below says why.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nicht entfernt; die Liste unten nennt die Gründe.</translation>
     </message>
     <message>
         <source>%1 had gone since the preview.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 seit der Vorschau nicht mehr vorhanden.</translation>
     </message>
     <message>
         <source>Some items had shrunk since the preview.</source>
-        <translation type="unfinished"></translation>
+        <translation>Einige Objekte sind seit der Vorschau kleiner geworden.</translation>
     </message>
     <message>
         <source>Permanently delete %1 in %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 in %2 endgültig löschen?</translation>
     </message>
     <message>
         <source>Always kept: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Immer behalten: %1.</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Wird angehalten...</translation>
+    </message>
+    <message>
+        <source>Initializing scan...</source>
+        <translation>Suche wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Initializing cleanup...</source>
+        <translation>Bereinigung wird vorbereitet...</translation>
+    </message>
+</context>
+<context>
+    <name>CleaningStatus</name>
+    <message>
+        <source>Scanning %1...</source>
+        <extracomment>Status while a preview looks at a folder or item; %1 is its name</extracomment>
+        <translation>%1 wird durchsucht...</translation>
+    </message>
+    <message>
+        <source>Cleaning %1...</source>
+        <extracomment>Status while a clean removes a folder or item; %1 is its name</extracomment>
+        <translation>%1 wird bereinigt...</translation>
+    </message>
+    <message>
+        <source>Finalizing cleanup...</source>
+        <translation>Bereinigung wird abgeschlossen...</translation>
+    </message>
+    <message>
+        <source>Processing results...</source>
+        <translation>Ergebnisse werden verarbeitet...</translation>
+    </message>
+</context>
+<context>
+    <name>CommandRunner</name>
+    <message>
+        <source>The cleaner&apos;s standard error passed %1 MB; the run was stopped.</source>
+        <translation>Die Standardfehlerausgabe der Bereinigung hat %1 MB überschritten; der Lauf wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>The cleaner&apos;s standard output passed %1 MB; the run was stopped.</source>
+        <translation>Die Standardausgabe der Bereinigung hat %1 MB überschritten; der Lauf wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>unknown signal</source>
+        <translation>unbekanntes Signal</translation>
+    </message>
+    <message>
+        <source>The cleaner was stopped by signal %1 (%2).</source>
+        <translation>Die Bereinigung wurde durch Signal %1 (%2) beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>ContentViewModel</name>
+    <message>
+        <source>Clean</source>
+        <extracomment>Tab title: the tool that removes caches, logs and the Trash</extracomment>
+        <translation>Bereinigen</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <extracomment>Tab title: the tool that removes apps</extracomment>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <extracomment>Tab title: the tool that maps where the disk space goes</extracomment>
+        <translation>Speicherplatz</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <extracomment>Tab title: the signed-in account</extracomment>
+        <translation>Konto</translation>
+    </message>
+</context>
+<context>
+    <name>KeychainSessionStore</name>
+    <message>
+        <source>The keychain refused access to the sign-in session: %1</source>
+        <translation>Der Schlüsselbund hat den Zugriff auf die Anmeldesitzung verweigert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxUpdatePresenter</name>
+    <message>
+        <source>You&apos;re up to date!</source>
+        <extracomment>%1 is the application&apos;s name, %2 its version</extracomment>
+        <translation>Sie sind auf dem neuesten Stand!</translation>
+    </message>
+    <message>
+        <source>%1 %2 is currently the newest version available.</source>
+        <translation>%1 %2 ist derzeit die neueste verfügbare Version.</translation>
+    </message>
+    <message>
+        <source>Update Error!</source>
+        <translation>Update-Fehler!</translation>
+    </message>
+    <message>
+        <source>A new version of %1 is available!</source>
+        <translation>Eine neue Version von %1 ist verfügbar!</translation>
+    </message>
+    <message>
+        <source>%1 %2 is now available—you have %3. This is an important update; would you like to download it now?</source>
+        <extracomment>%1 is the application&apos;s name, %2 the new version, %3 the version the user has</extracomment>
+        <translation>%1 %2 ist jetzt verfügbar – Sie haben %3. Dies ist ein wichtiges Update; möchten Sie es jetzt laden?</translation>
+    </message>
+    <message>
+        <source>%1 %2 is now available—you have %3. Would you like to download it now?</source>
+        <extracomment>%1 is the application&apos;s name, %2 the new version, %3 the version the user has</extracomment>
+        <translation>%1 %2 ist jetzt verfügbar – Sie haben %3. Möchten Sie es jetzt laden?</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Softwareaktualisierung</translation>
+    </message>
+</context>
+<context>
+    <name>MoleError</name>
+    <message>
+        <source>Command failed: %1</source>
+        <translation>Befehl fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Mole CLI is not installed. Please install it first.</source>
+        <translation>Mole CLI ist nicht installiert. Bitte installieren Sie es zuerst.</translation>
+    </message>
+    <message>
+        <source>Permission denied. Please run with appropriate permissions.</source>
+        <translation>Zugriff verweigert. Bitte mit den nötigen Rechten ausführen.</translation>
+    </message>
+</context>
+<context>
+    <name>MoleService</name>
+    <message>
+        <source>clean.sh not found in app bundle. Please reinstall the app.</source>
+        <translation>clean.sh wurde im App-Paket nicht gefunden. Bitte installieren Sie die App neu.</translation>
+    </message>
+    <message>
+        <source>Could not prepare a working folder for the cleaner.</source>
+        <translation>Für die Bereinigung konnte kein Arbeitsordner vorbereitet werden.</translation>
+    </message>
+    <message>
+        <source>The cleaner&apos;s report %1 is not a regular file; what the run did cannot be read from it.</source>
+        <translation>Der Bericht %1 der Bereinigung ist keine normale Datei; was der Lauf getan hat, lässt sich daraus nicht lesen.</translation>
+    </message>
+    <message>
+        <source>Invalid app name: %1</source>
+        <translation>Ungültiger App-Name: %1</translation>
+    </message>
+    <message>
+        <source>App not found at %1</source>
+        <translation>App nicht gefunden unter %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlanJson</name>
+    <message>
+        <source>The plan is not a Quenvale preview: %1</source>
+        <extracomment>%1 says what is wrong with the file</extracomment>
+        <translation>Der Plan ist keine Quenvale-Vorschau: %1</translation>
+    </message>
+    <message>
+        <source>the path &quot;%1&quot; holds a NUL byte</source>
+        <translation>der Pfad „%1“ enthält ein NUL-Byte</translation>
+    </message>
+    <message>
+        <source>the path &quot;%1&quot; is not absolute</source>
+        <translation>der Pfad „%1“ ist nicht absolut</translation>
+    </message>
+    <message>
+        <source>the path &quot;%1&quot; goes through &quot;.&quot; or &quot;..&quot;</source>
+        <translation>der Pfad „%1“ führt über „.“ oder „..“</translation>
+    </message>
+    <message>
+        <source>no &quot;schema&quot;: 1</source>
+        <translation>kein &quot;schema&quot;: 1</translation>
+    </message>
+    <message>
+        <source>the category &quot;%1&quot; holds a NUL byte</source>
+        <translation>die Kategorie „%1“ enthält ein NUL-Byte</translation>
+    </message>
+    <message>
+        <source>a category without an id</source>
+        <translation>eine Kategorie ohne ID</translation>
+    </message>
+    <message>
+        <source>more folders than a plan can hold</source>
+        <translation>mehr Ordner, als ein Plan fassen kann</translation>
+    </message>
+    <message>
+        <source>%1 lies in none of the folders of &quot;%2&quot;</source>
+        <translation>%1 liegt in keinem der Ordner von „%2“</translation>
+    </message>
+    <message>
+        <source>%1 has no &quot;type&quot;</source>
+        <translation>%1 hat keinen &quot;type&quot;</translation>
+    </message>
+    <message>
+        <source>the path &quot;%1&quot; has &quot;//&quot; in it or ends in &quot;/&quot;</source>
+        <translation>der Pfad „%1“ enthält „//“ oder endet auf „/“</translation>
+    </message>
+    <message>
+        <source>the path &quot;%1&quot; names an item longer than %2 bytes</source>
+        <translation>der Pfad „%1“ nennt ein Objekt, das länger als %2 Byte ist</translation>
+    </message>
+    <message>
+        <source>more items than a plan can hold</source>
+        <translation>mehr Objekte, als ein Plan fassen kann</translation>
+    </message>
+    <message>
+        <source>Cannot read the plan %1: %2</source>
+        <translation>Der Plan %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -250,6 +950,99 @@
     </message>
 </context>
 <context>
+    <name>ServiceAddress</name>
+    <message>
+        <source>Only https addresses are accepted: %1</source>
+        <translation>Nur https-Adressen werden akzeptiert: %1</translation>
+    </message>
+    <message>
+        <source>The address is not valid: %1</source>
+        <translation>Die Adresse ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>Plain http is accepted only for this computer: %1</source>
+        <translation>Unverschlüsseltes http wird nur für diesen Computer akzeptiert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SpaceCommand</name>
+    <message>
+        <source>Usage: quenvale-cli space [PATH] [--json] [--top N]</source>
+        <translation>Aufruf: quenvale-cli space [PFAD] [--json] [--top N]</translation>
+    </message>
+    <message>
+        <source>--top needs a number</source>
+        <translation>--top braucht eine Zahl</translation>
+    </message>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>unbekanntes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>only one folder at a time (&quot;%1&quot;)</source>
+        <translation>nur ein Ordner auf einmal („%1“)</translation>
+    </message>
+    <message>
+        <source>--top needs a number of 0 or more, not &quot;%1&quot;</source>
+        <translation>--top braucht eine Zahl ab 0, nicht „%1“</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s)</source>
+        <translation>
+            <numerusform>%n Ordner</numerusform>
+            <numerusform>%n Ordner</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total: %1 in %2 and %3</source>
+        <extracomment>%1 is a size, %2 a number of files, %3 a number of folders</extracomment>
+        <translation>Insgesamt: %1 in %2 und %3</translation>
+    </message>
+    <message>
+        <source>Could not be read (only the folder itself is counted):</source>
+        <translation>Nicht lesbar (nur der Ordner selbst wird gezählt):</translation>
+    </message>
+    <message>
+        <source>Other file systems, not entered:</source>
+        <translation>Andere Dateisysteme, nicht betreten:</translation>
+    </message>
+    <message>
+        <source>Largest files:</source>
+        <translation>Größte Dateien:</translation>
+    </message>
+    <message>
+        <source>Largest items in %1:</source>
+        <translation>Größte Objekte in %1:</translation>
+    </message>
+    <message>
+        <source>Scanning… %1, %2</source>
+        <extracomment>The running count while the scan goes on, as in &quot;Scanning… 12,345 files, 3.4 GB&quot;</extracomment>
+        <translation>Durchsuchen… %1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>SpaceScanner</name>
+    <message>
+        <source>The scan was stopped.</source>
+        <translation>Die Suche wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>“%1” couldn&apos;t be scanned: %2</source>
+        <translation>„%1“ konnte nicht durchsucht werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SpaceTree</name>
+    <message numerus="yes">
+        <source>%n other file(s)</source>
+        <extracomment>The loose files of a folder, too small to be named one by one</extracomment>
+        <translation>
+            <numerusform>%n weitere Datei</numerusform>
+            <numerusform>%n weitere Dateien</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SpaceView</name>
     <message>
         <source>Choose Folder…</source>
@@ -264,30 +1057,214 @@
     <name>SpaceViewModel</name>
     <message>
         <source>Choose a Folder to Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner zum Durchsuchen wählen</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsuchen</translation>
     </message>
     <message>
         <source>Moved “%1” to the Trash: %2 freed</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ in den Papierkorb gelegt: %2 freigegeben</translation>
     </message>
     <message>
         <source>Moved “%1” to the Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ in den Papierkorb gelegt</translation>
     </message>
     <message>
         <source>Emptying the Trash frees its %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Leeren des Papierkorbs gibt seine %1 frei</translation>
+    </message>
+    <message>
+        <source>The scan found nothing in %1</source>
+        <translation>Die Suche hat in %1 nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <extracomment>The scan&apos;s counts when it was stopped; %1 is &quot;12,345 files · 1,234 folders · 3.4 GB&quot;</extracomment>
+        <translation>Angehalten nach %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s)</source>
+        <extracomment>A number of folders on disk, as in &quot;1,234 folders&quot;</extracomment>
+        <translation>
+            <numerusform>%n Ordner</numerusform>
+            <numerusform>%n Ordner</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be read</source>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelesen werden</numerusform>
+            <numerusform>%n Ordner konnten nicht gelesen werden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n smaller item(s)</source>
+        <extracomment>The map&apos;s one tile for the entries too small to draw each</extracomment>
+        <translation>
+            <numerusform>%n kleineres Objekt</numerusform>
+            <numerusform>%n kleinere Objekte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move “%1” to the Trash?</source>
+        <translation>„%1“ in den Papierkorb legen?</translation>
+    </message>
+    <message>
+        <source>%1 will be moved from %2</source>
+        <extracomment>%1 is a size such as &quot;1.2 GB&quot;, %2 the folder the entry is in</extracomment>
+        <translation>%1 wird aus %2 bewegt</translation>
+    </message>
+</context>
+<context>
+    <name>Terminal</name>
+    <message>
+        <source>Continue? [y/N]</source>
+        <extracomment>Asked after a question; [y/N] shows the two answers below, &quot;y&quot; agreeing</extracomment>
+        <translation>Fortfahren? [j/N]</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <extracomment>The short answer that agrees to &quot;Continue? [y/N]&quot;, in lower case</extracomment>
+        <translation>j</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <extracomment>The long answer that agrees to &quot;Continue? [y/N]&quot;, in lower case</extracomment>
+        <translation>ja</translation>
+    </message>
+</context>
+<context>
+    <name>UninstallViewModel</name>
+    <message numerus="yes">
+        <source>%n app(s) moved to the Trash</source>
+        <translation>
+            <numerusform>%n App in den Papierkorb gelegt</numerusform>
+            <numerusform>%n Apps in den Papierkorb gelegt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app(s) uninstalled successfully</source>
+        <extracomment>Flatpaks and snaps, which their own tools remove for good</extracomment>
+        <translation>
+            <numerusform>%n App erfolgreich deinstalliert</numerusform>
+            <numerusform>%n Apps erfolgreich deinstalliert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <extracomment>%1 is a list of app names; %n the number of apps not named</extracomment>
+        <translation>
+            <numerusform>%1 und %n weitere</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Failed to uninstall: %1</source>
+        <translation>Deinstallation fehlgeschlagen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n apps (%1)</source>
+        <extracomment>Several apps at once; %1 lists their names</extracomment>
+        <translation>
+            <numerusform>%n App (%1)</numerusform>
+            <numerusform>%n Apps (%1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Are you sure you want to completely uninstall %1?</source>
+        <extracomment>%1 is an app&apos;s name or &quot;3 apps (Krita, Firefox and Zoom)&quot;</extracomment>
+        <translation>Möchten Sie %1 wirklich vollständig deinstallieren?</translation>
+    </message>
+    <message>
+        <source>Flatpak and Snap apps are removed by their own tools; the rest and the associated files checked below will be moved to the Trash.</source>
+        <translation>Flatpak- und Snap-Apps werden von ihren eigenen Werkzeugen entfernt; der Rest und die unten markierten zugehörigen Dateien kommen in den Papierkorb.</translation>
+    </message>
+    <message>
+        <source>The app and the associated files checked below will be moved to the Trash.</source>
+        <translation>Die App und die unten markierten zugehörigen Dateien kommen in den Papierkorb.</translation>
+    </message>
+    <message>
+        <source>The apps and the associated files checked below will be moved to the Trash.</source>
+        <translation>Die Apps und die unten markierten zugehörigen Dateien kommen in den Papierkorb.</translation>
+    </message>
+    <message>
+        <source>%1 in all</source>
+        <extracomment>The size of everything the uninstall removes, as in &quot;1.4 GB in all&quot;</extracomment>
+        <translation>%1 insgesamt</translation>
+    </message>
+    <message>
+        <source>Looked in %1.</source>
+        <extracomment>%1 names where the app list was looked for, as in &quot;~/Applications, Flatpak and Snap&quot;</extracomment>
+        <translation>Gesucht in %1.</translation>
+    </message>
+    <message>
+        <source>Left in place: %1</source>
+        <translation>An Ort und Stelle belassen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Uninstaller</name>
+    <message>
+        <source>Authentication was canceled</source>
+        <translation>Die Authentifizierung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>Incorrect password. Please try again.</source>
+        <translation>Falsches Passwort. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Failed to delete app: %1</source>
+        <translation>App konnte nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>Failed to uninstall %1: the %2 tool was not found</source>
+        <extracomment>%1 is the app&apos;s name, %2 the tool that removes it (flatpak or snap)</extracomment>
+        <translation>%1 konnte nicht deinstalliert werden: das Werkzeug %2 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Failed to uninstall app: %1</source>
+        <translation>App konnte nicht deinstalliert werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 ended with status %2</source>
+        <translation>%1 endete mit Status %2</translation>
+    </message>
+    <message>
+        <source>Failed to uninstall app: it is still installed</source>
+        <translation>App konnte nicht deinstalliert werden: sie ist noch installiert</translation>
+    </message>
+    <message>
+        <source>App not found at %1</source>
+        <translation>App nicht gefunden unter %1</translation>
+    </message>
+    <message>
+        <source>Failed to delete app: “%1” was moved or replaced since the list was made and was left as it is</source>
+        <translation>App konnte nicht gelöscht werden: „%1“ wurde seit dem Erstellen der Liste bewegt oder ersetzt und blieb unverändert</translation>
+    </message>
+    <message>
+        <source>Invalid app path: %1</source>
+        <translation>Ungültiger App-Pfad: %1</translation>
+    </message>
+    <message>
+        <source>“%1” changed since the list was made and was left as it is</source>
+        <translation>„%1“ hat sich seit dem Erstellen der Liste geändert und blieb unverändert</translation>
+    </message>
+    <message>
+        <source>Failed to delete app: “%1” was moved or replaced during the removal and was left as it is</source>
+        <translation>App konnte nicht gelöscht werden: „%1“ wurde während des Entfernens bewegt oder ersetzt und blieb unverändert</translation>
     </message>
 </context>
 <context>
     <name>Updater</name>
     <message>
         <source>%1 %2 is available, but its download is not secure; get it from the website</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 ist verfügbar, aber der Download ist nicht sicher; laden Sie es von der Website</translation>
     </message>
 </context>
 <context>
