@@ -115,11 +115,11 @@
     <name>ContentView</name>
     <message>
         <source>Initializing...</source>
-        <translation>Wird gestartet...</translation>
+        <translation>Wird gestartet …</translation>
     </message>
     <message>
         <source>Loading...</source>
-        <translation>Wird geladen...</translation>
+        <translation>Wird geladen …</translation>
     </message>
 </context>
 <context>
@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>Check for Updates...</source>
-        <translation>Nach Updates suchen...</translation>
+        <translation>Nach Updates suchen …</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -259,7 +259,7 @@
     </message>
     <message>
         <source>Measuring…</source>
-        <translation>Wird gemessen…</translation>
+        <translation>Wird gemessen …</translation>
     </message>
     <message>
         <source>Files Wasted</source>
