@@ -232,7 +232,9 @@ Item {
                             Layout.alignment: Qt.AlignVCenter
                             spacing: 4
                             Text {
+                                Layout.fillWidth: true
                                 text: shareSwitch.text
+                                wrapMode: Text.Wrap
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.titleText

@@ -220,8 +220,8 @@
     <message numerus="yes">
         <source>%n items can be cleaned</source>
         <translation>
-            <numerusform>%n Objekt kann bereinigt werden</numerusform>
-            <numerusform>%n Objekte können bereinigt werden</numerusform>
+            <numerusform>%Ln Objekt kann bereinigt werden</numerusform>
+            <numerusform>%Ln Objekte können bereinigt werden</numerusform>
         </translation>
     </message>
     <message>
@@ -315,7 +315,7 @@
     <message>
         <source>This Is Killing</source>
         <extracomment>First line of a title whose second line is &quot;Your Computer&apos;s Performance&quot;</extracomment>
-        <translation>Das ruiniert</translation>
+        <translation>Darunter leidet</translation>
     </message>
     <message>
         <source>Every second counts. Here&apos;s what you&apos;re losing:</source>
