@@ -13,15 +13,17 @@ Item {
     // The sentence as one pattern, so a language can put words after the links too; %1 is the
     // privacy policy's link, %2 the terms'. The pieces around them keep their spaces as padding.
     //: %1 is the link "privacy policy", %2 the link "terms of use"; keep %1 before %2
-    readonly property var pieces: qsTr("By continuing, you agreeing with %1 and %2").split(/%[12]/)
+    property string sentence: qsTr("By continuing, you agreeing with %1 and %2")
+    readonly property var pieces: sentence.split(/%[12]/)
 
+    // A space alone between the links is one space, not one on each side.
     component NoticeText: Text {
         required property string piece
         anchors.verticalCenter: parent.verticalCenter
-        visible: text !== ""
+        visible: piece !== ""
         text: piece.trim()
         leftPadding: /^\s/.test(piece) ? 4 : 0
-        rightPadding: /\s$/.test(piece) ? 4 : 0
+        rightPadding: text !== "" && /\s$/.test(piece) ? 4 : 0
         font.pixelSize: 11
         color: Theme.secondaryText
     }
@@ -54,6 +56,7 @@ Item {
 
     Row {
         id: line
+        objectName: "noticeLine"
         anchors.horizontalCenter: parent.horizontalCenter
 
         NoticeText {
