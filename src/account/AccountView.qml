@@ -76,7 +76,8 @@ Item {
                             Text {
                                 objectName: "accountEmail"
                                 Layout.fillWidth: true
-                                text: root.email !== "" ? root.email : "No email"
+                                //: Shown in place of the signed-in person's e-mail address when the account has none
+                                text: root.email !== "" ? root.email : qsTr("No email")
                                 elide: Text.ElideMiddle
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
@@ -85,7 +86,7 @@ Item {
                                 Accessible.name: text
                             }
                             Text {
-                                text: "Signed in"
+                                text: qsTr("Signed in")
                                 font.pixelSize: 13
                                 color: Theme.secondaryText
                             }
@@ -94,7 +95,7 @@ Item {
                             id: signOutButton
                             objectName: "signOutButton"
                             Layout.alignment: Qt.AlignVCenter
-                            text: "Sign Out"
+                            text: qsTr("Sign Out")
                             implicitWidth: signOutLabel.implicitWidth + 24
                             implicitHeight: signOutLabel.implicitHeight + 12
                             hoverEnabled: false
@@ -170,7 +171,7 @@ Item {
                                 Layout.alignment: Qt.AlignVCenter
                                 spacing: 4
                                 Text {
-                                    text: "Need Help?"
+                                    text: qsTr("Need Help?")
                                     font.pixelSize: 16
                                     font.weight: Font.DemiBold
                                     color: Theme.titleText
@@ -179,7 +180,7 @@ Item {
                                 }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: "Our support team is ready to help with any questions about Quenvale"
+                                    text: qsTr("Our support team is ready to help with any questions about Quenvale")
                                     font.pixelSize: 13
                                     color: Theme.secondaryText
                                     wrapMode: Text.Wrap
@@ -197,7 +198,7 @@ Item {
                             objectName: "rateButton"
                             Layout.fillWidth: true
                             symbol: "star.fill"
-                            text: "Rate us"
+                            text: qsTr("Rate us")
                             onClicked: viewModel.rate()
                         }
                     }
@@ -231,7 +232,9 @@ Item {
                             Layout.alignment: Qt.AlignVCenter
                             spacing: 4
                             Text {
+                                Layout.fillWidth: true
                                 text: shareSwitch.text
+                                wrapMode: Text.Wrap
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.titleText
@@ -239,7 +242,7 @@ Item {
                             Text {
                                 id: shareExplanation
                                 Layout.fillWidth: true
-                                text: "Anonymous signals about which screens and actions are used, never your files or your e-mail address, help us improve Quenvale."
+                                text: qsTr("Anonymous signals about which screens and actions are used, never your files or your e-mail address, help us improve Quenvale.")
                                 font.pixelSize: 13
                                 color: Theme.secondaryText
                                 wrapMode: Text.Wrap

@@ -44,7 +44,8 @@ AbstractButton {
                 width: 16
                 height: 16
                 Accessible.role: Accessible.Animation
-                Accessible.name: "Loading"
+                //: Accessible name of the spinner on the sign-in button while a request runs
+                Accessible.name: qsTr("Loading")
                 Shape {
                     anchors.fill: parent
                     layer.enabled: true

@@ -59,8 +59,8 @@ Item {
             AuthHeader {
                 Layout.fillWidth: true
                 symbol: root.codeStep ? "lock.shield.fill" : "envelope.circle.fill"
-                title: root.codeStep ? "Verify Code" : "Sign In"
-                subtitle: root.codeStep ? "Check your email for the code" : "We'll send you a code"
+                title: root.codeStep ? qsTr("Verify Code") : qsTr("Sign In")
+                subtitle: root.codeStep ? qsTr("Check your email for the code") : qsTr("We'll send you a code")
             }
 
             ContentCard {
@@ -99,7 +99,7 @@ Item {
                         visible: !root.codeStep
                         spacing: 8
                         Text {
-                            text: "Email Address"
+                            text: qsTr("Email Address")
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             color: Theme.secondaryText
@@ -113,7 +113,8 @@ Item {
                             onTextEdited: viewModel.email = text
                             onAccepted: viewModel.send()
                             enabled: !viewModel.isLoading
-                            placeholderText: "name@example.com"
+                            //: Placeholder of the e-mail field: an example address
+                            placeholderText: qsTr("name@example.com")
                             placeholderTextColor: DecorationStyle.faded(Theme.secondaryText, 0.8)
                             font.pixelSize: 15
                             color: Theme.primaryText
@@ -122,7 +123,7 @@ Item {
                             padding: 12
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                             Accessible.role: Accessible.EditableText
-                            Accessible.name: "Email Address"
+                            Accessible.name: qsTr("Email Address")
                             background: AuthFieldBackground {
                                 fillColor: root.fieldFill
                                 lineColor: root.fieldLine
@@ -137,7 +138,8 @@ Item {
                         visible: root.codeStep
                         spacing: 8
                         Text {
-                            text: "Sending code to"
+                            //: Label above the e-mail address the sign-in code was sent to
+                            text: qsTr("Sending code to")
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             color: Theme.secondaryText
@@ -170,7 +172,8 @@ Item {
                                     id: changeButton
                                     FocusRing { target: changeButton; controlRadius: 4 }
                                     objectName: "changeButton"
-                                    text: "Change"
+                                    //: Button that goes back to change the e-mail address
+                                    text: qsTr("Change")
                                     implicitWidth: changeLabel.implicitWidth
                                     implicitHeight: changeLabel.implicitHeight
                                     onClicked: viewModel.change()
@@ -196,7 +199,7 @@ Item {
                         visible: root.codeStep
                         spacing: 8
                         Text {
-                            text: "Verification Code"
+                            text: qsTr("Verification Code")
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             color: Theme.secondaryText
@@ -209,7 +212,7 @@ Item {
                             enabled: !viewModel.isLoading
                             // Return verifies a whole code, as the main button does.
                             onAccepted: if (viewModel.hasFullCode) viewModel.verify()
-                            placeholderText: "Enter 6-digit code"
+                            placeholderText: qsTr("Enter 6-digit code")
                             placeholderTextColor: DecorationStyle.faded(Theme.secondaryText, 0.8)
                             horizontalAlignment: TextInput.AlignHCenter
                             font.pixelSize: 20
@@ -220,7 +223,7 @@ Item {
                             selectedTextColor: "white"
                             padding: 12
                             Accessible.role: Accessible.EditableText
-                            Accessible.name: "Verification Code"
+                            Accessible.name: qsTr("Verification Code")
                             background: AuthFieldBackground {
                                 fillColor: root.fieldFill
                                 lineColor: DecorationStyle.faded(Theme.blue, 0.3)
@@ -249,7 +252,7 @@ Item {
                         FocusRing { target: resendButton; controlRadius: 4 }
                         objectName: "resendButton"
                         visible: root.codeStep
-                        text: "Resend Code"
+                        text: qsTr("Resend Code")
                         enabled: !viewModel.isLoading
                         implicitWidth: resendLabel.implicitWidth
                         implicitHeight: resendLabel.implicitHeight
@@ -299,7 +302,7 @@ Item {
                     AuthMainButton {
                         objectName: "mainButton"
                         Layout.fillWidth: true
-                        text: root.codeStep ? "Verify Code" : "Send Code"
+                        text: root.codeStep ? qsTr("Verify Code") : qsTr("Send Code")
                         symbol: root.codeStep ? "checkmark" : "arrow.right"
                         color: root.codeStep ? Theme.green : Theme.blue
                         busy: viewModel.isLoading
@@ -317,10 +320,10 @@ Item {
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
                 symbol: root.codeStep ? "envelope.badge.fill" : "info.circle.fill"
-                title: root.codeStep ? "Code Sent!" : "No Password Needed"
+                title: root.codeStep ? qsTr("Code Sent!") : qsTr("No Password Needed")
                 text: root.codeStep
-                      ? "Check your inbox (and spam folder) for the verification code. It expires in 5 minutes."
-                      : "We'll send a 6-digit code to your email. Simple and secure."
+                      ? qsTr("Check your inbox (and spam folder) for the verification code. It expires in 5 minutes.")
+                      : qsTr("We'll send a 6-digit code to your email. Simple and secure.")
             }
         }
     }

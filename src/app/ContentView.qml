@@ -131,7 +131,7 @@ Rectangle {
             readonly property var shownScreen: {
                 switch (root.model.screen) {
                 case RootGate.Initializing:
-                    return { source: "WaitingColumn.qml", properties: { label: "Initializing..." } }
+                    return { source: "WaitingColumn.qml", properties: { label: qsTr("Initializing...") } }
                 case RootGate.Onboarding:
                     return {
                         source: "OnboardingView.qml",
@@ -143,7 +143,7 @@ Rectangle {
                         }
                     }
                 case RootGate.Loading:
-                    return { source: "WaitingColumn.qml", properties: { label: "Loading..." } }
+                    return { source: "WaitingColumn.qml", properties: { label: qsTr("Loading...") } }
                 case RootGate.SignIn:
                     return {
                         source: "AuthenticationView.qml",

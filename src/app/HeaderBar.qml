@@ -71,7 +71,8 @@ NavigationGlassSurface {
                 controlRadius: 8
             }
             Accessible.role: Accessible.ButtonMenu
-            Accessible.name: "Menu"
+            //: Accessible name of the button that opens the application's menu
+            Accessible.name: qsTr("Menu")
             // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
             // for buttons of Qt Quick Controls).
             Accessible.onPressAction: if (menuButton.enabled) menuButton.clicked()
@@ -104,13 +105,13 @@ NavigationGlassSurface {
                 HeaderMenuItem {
                     id: aboutItem
                     objectName: "aboutItem"
-                    text: "About Quenvale"
+                    text: qsTr("About Quenvale")
                     onTriggered: root.choose(() => AppCommands.showAbout())
                 }
                 HeaderMenuItem {
                     id: updatesItem
                     objectName: "checkForUpdatesItem"
-                    text: "Check for Updates..."
+                    text: qsTr("Check for Updates...")
                     enabled: root.updaterService !== null && root.updaterService.canCheckForUpdates
                     onTriggered: root.choose(() => {
                         root.updaterService.updaterController.checkForUpdates()
@@ -128,7 +129,7 @@ NavigationGlassSurface {
                 HeaderMenuItem {
                     id: quitItem
                     objectName: "quitItem"
-                    text: "Quit"
+                    text: qsTr("Quit")
                     onTriggered: root.choose(() => Qt.quit())
                 }
             }

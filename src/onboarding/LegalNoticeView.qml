@@ -10,8 +10,20 @@ Item {
     implicitWidth: line.implicitWidth
     implicitHeight: line.implicitHeight
 
+    // The sentence as one pattern, so a language can put words after the links too; %1 is the
+    // privacy policy's link, %2 the terms'. The pieces around them keep their spaces as padding.
+    //: %1 is the link "privacy policy", %2 the link "terms of use"; keep %1 before %2
+    property string sentence: qsTr("By continuing, you agreeing with %1 and %2")
+    readonly property var pieces: sentence.split(/%[12]/)
+
+    // A space alone between the links is one space, not one on each side.
     component NoticeText: Text {
+        required property string piece
         anchors.verticalCenter: parent.verticalCenter
+        visible: piece !== ""
+        text: piece.trim()
+        leftPadding: /^\s/.test(piece) ? 4 : 0
+        rightPadding: text !== "" && /\s$/.test(piece) ? 4 : 0
         font.pixelSize: 11
         color: Theme.secondaryText
     }
@@ -44,24 +56,29 @@ Item {
 
     Row {
         id: line
+        objectName: "noticeLine"
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 4
 
         NoticeText {
-            text: "By continuing, you agreeing with"
+            piece: root.pieces[0] ?? ""
         }
         NoticeLink {
             objectName: "privacyPolicyLink"
-            text: "privacy policy"
+            //: Link in the sentence "By continuing, you agreeing with privacy policy and terms of use"
+            text: qsTr("privacy policy")
             onClicked: LegalLinks.openPrivacyPolicy()
         }
         NoticeText {
-            text: "and"
+            piece: root.pieces[1] ?? ""
         }
         NoticeLink {
             objectName: "termsOfUseLink"
-            text: "terms of use"
+            //: Link in the sentence "By continuing, you agreeing with privacy policy and terms of use"
+            text: qsTr("terms of use")
             onClicked: LegalLinks.openTermsOfUse()
+        }
+        NoticeText {
+            piece: root.pieces[2] ?? ""
         }
     }
 }

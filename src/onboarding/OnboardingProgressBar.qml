@@ -11,7 +11,8 @@ RowLayout {
     property int totalPages: 5
     spacing: 8
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Page " + (currentPage + 1) + " of " + totalPages
+    //: Accessible name of the onboarding's progress: the page shown and the number of pages
+    Accessible.name: qsTr("Page %1 of %2").arg(currentPage + 1).arg(totalPages)
 
     Repeater {
         model: root.totalPages

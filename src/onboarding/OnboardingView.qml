@@ -151,7 +151,7 @@ Item {
                 visible: root.viewModel.showsBack
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Back"
+                text: qsTr("Back")
                 symbolName: "chevron.left"
                 symbolLeads: true
                 tint: Theme.gray
@@ -162,7 +162,7 @@ Item {
                 objectName: "nextButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Next"
+                text: qsTr("Next")
                 symbolName: "chevron.right"
                 isPrimary: true
                 tint: Theme.blue

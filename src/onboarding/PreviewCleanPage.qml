@@ -92,7 +92,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
-                    text: "Let's See What We Can Clean"
+                    text: qsTr("Let's See What We Can Clean")
                     font.pixelSize: 26
                     font.bold: true
                     color: Theme.titleText
@@ -177,7 +177,7 @@ Item {
                 objectName: "previewBackButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Back"
+                text: qsTr("Back")
                 symbolName: "chevron.left"
                 symbolLeads: true
                 tint: Theme.gray
@@ -189,7 +189,7 @@ Item {
                 visible: root.hasResults
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Get Started"
+                text: qsTr("Get Started")
                 symbolName: "arrow.right"
                 gap: 12
                 isPrimary: true
@@ -216,7 +216,8 @@ Item {
                     spacing: 8
                     Text {
                         Layout.alignment: Qt.AlignHCenter
-                        text: "You Can Reclaim"
+                        //: Above the size a clean would free
+                        text: qsTr("You Can Reclaim")
                         font.pixelSize: 16
                         color: Theme.secondaryText
                     }
@@ -234,7 +235,7 @@ Item {
                     Text {
                         objectName: "itemCountText"
                         Layout.alignment: Qt.AlignHCenter
-                        text: (root.hasResults ? root.reclaimItems : 0) + " items can be cleaned"
+                        text: qsTr("%n items can be cleaned", "", root.hasResults ? root.reclaimItems : 0)
                         font.pixelSize: 14
                         color: Theme.secondaryText
                         Accessible.role: Accessible.StaticText
@@ -266,7 +267,7 @@ Item {
                     width: parent.width - 28
                     spacing: 10
                     Text {
-                        text: "What We Found"
+                        text: qsTr("What We Found")
                         font.pixelSize: 16
                         font.bold: true
                         color: Theme.titleText
@@ -322,7 +323,7 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: "Every day you wait, more space is wasted"
+                                text: qsTr("Every day you wait, more space is wasted")
                                 font.pixelSize: 12
                                 color: Theme.secondaryText
                                 wrapMode: Text.WordWrap
@@ -345,7 +346,7 @@ Item {
                         Layout.alignment: Qt.AlignHCenter
                         spacing: 14
                         Repeater {
-                            model: ["Safe", "Fast", "Effective"]
+                            model: [qsTr("Safe"), qsTr("Fast"), qsTr("Effective")]
                             Row {
                                 required property string modelData
                                 spacing: 5

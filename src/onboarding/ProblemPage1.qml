@@ -21,7 +21,8 @@ OnboardingPageFrame {
     gradientTop: Theme.orange
     gradientBottom: Theme.red
     titleLine1: Words.text("macIsDrowning")
-    titleLine2: "In Hidden Junk"
+    //: Second line of the title whose first line is "Your Computer is Drowning"
+    titleLine2: qsTr("In Hidden Junk")
     accentColor: Theme.orange
 
     ColumnLayout {
@@ -61,7 +62,7 @@ OnboardingPageFrame {
                         anchors.horizontalCenter: parent.horizontalCenter
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        Accessible.description: "Hidden Junk"
+                        Accessible.description: qsTr("Hidden Junk")
                         text: root.measured ? root.measuredSize : qsTr("Measuring…")
                         font.pixelSize: 20
                         font.bold: true
@@ -69,7 +70,8 @@ OnboardingPageFrame {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Hidden Junk"
+                        //: Caption under the measured size of the hidden junk
+                        text: qsTr("Hidden Junk")
                         font.pixelSize: 12
                         color: Theme.secondaryText
                     }
@@ -88,7 +90,7 @@ OnboardingPageFrame {
                         anchors.horizontalCenter: parent.horizontalCenter
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        Accessible.description: "Files Wasted"
+                        Accessible.description: qsTr("Files Wasted")
                         text: root.measured ? root.measuredFiles : qsTr("Measuring…")
                         font.pixelSize: 20
                         font.bold: true
@@ -96,7 +98,8 @@ OnboardingPageFrame {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Files Wasted"
+                        //: Caption under the number of files the hidden junk takes
+                        text: qsTr("Files Wasted")
                         font.pixelSize: 12
                         color: Theme.secondaryText
                     }

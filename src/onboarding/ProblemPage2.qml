@@ -13,9 +13,16 @@ OnboardingPageFrame {
     symbolSize: 64
     gradientTop: Theme.purple
     gradientBottom: Theme.blue
-    titleLine1: "You Can't See It"
-    titleLine2: "But It's Everywhere"
+    //: First line of a two-line title
+    titleLine1: qsTr("You Can't See It")
+    //: Second line of the title whose first line is "You Can't See It"
+    titleLine2: qsTr("But It's Everywhere")
     accentColor: Theme.purple
+
+    // The figures are fixed; only their decimal mark is the reader's.
+    function decimal(value) {
+        return Number(value).toLocaleString(Qt.locale(), "f", 1)
+    }
 
     Text {
         Layout.fillWidth: true
@@ -38,22 +45,23 @@ OnboardingPageFrame {
         // The seven figures add up to the total below: 118.8 GB.
         Repeater {
             model: [
-                { icon: "safari.fill", title: Words.text("browserCache"), size: "Up to 18.6 GB" },
-                { icon: "music.note", title: "Spotify/Music Cache", size: "Up to 12.4 GB" },
-                { icon: "paperplane.fill", title: "Telegram/Slack Cache", size: "Up to 9.7 GB" },
+                { icon: "safari.fill", title: Words.text("browserCache"), gigabytes: 18.6 },
+                { icon: "music.note", title: qsTr("Spotify/Music Cache"), gigabytes: 12.4 },
+                { icon: "paperplane.fill", title: qsTr("Telegram/Slack Cache"), gigabytes: 9.7 },
                 { icon: "chevron.left.forwardslash.chevron.right",
-                  title: Words.text("developerTools"), size: "Up to 35.2 GB" },
-                { icon: "gearshape.fill", title: Words.text("systemJunk"), size: "Up to 22.5 GB" },
-                { icon: "arrow.down.circle.fill", title: "Incomplete Downloads",
-                  size: "Up to 8.3 GB" },
-                { icon: "doc.text.fill", title: "Old Logs & Temp Files", size: "Up to 12.1 GB" }
+                  title: Words.text("developerTools"), gigabytes: 35.2 },
+                { icon: "gearshape.fill", title: Words.text("systemJunk"), gigabytes: 22.5 },
+                { icon: "arrow.down.circle.fill", title: qsTr("Incomplete Downloads"),
+                  gigabytes: 8.3 },
+                { icon: "doc.text.fill", title: qsTr("Old Logs & Temp Files"), gigabytes: 12.1 }
             ]
             JunkItemRow {
                 required property var modelData
                 Layout.fillWidth: true
                 icon: modelData.icon
                 title: modelData.title
-                size: modelData.size
+                //: How much space a kind of junk can take; %1 is a number of gigabytes
+                size: qsTr("Up to %1 GB").arg(root.decimal(modelData.gigabytes))
             }
         }
     }
@@ -73,7 +81,8 @@ OnboardingPageFrame {
             spacing: 8
             Text {
                 Layout.fillWidth: true
-                text: "That's up to 118.8+ GB wasted"
+                //: %1 is a number of gigabytes
+                text: qsTr("That's up to %1+ GB wasted").arg(root.decimal(118.8))
                 font.pixelSize: 18
                 font.bold: true
                 color: Theme.red
@@ -82,7 +91,7 @@ OnboardingPageFrame {
             }
             Text {
                 Layout.fillWidth: true
-                text: "Enough space for thousands of photos or dozens of movies you'll never have room for"
+                text: qsTr("Enough space for thousands of photos or dozens of movies you'll never have room for")
                 font.pixelSize: 13
                 color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter

@@ -13,7 +13,8 @@ OnboardingPageFrame {
     symbolSize: 48
     gradientTop: Theme.red
     gradientBottom: Theme.orange
-    titleLine1: "This Is Killing"
+    //: First line of a title whose second line is "Your Computer's Performance"
+    titleLine1: qsTr("This Is Killing")
     titleLine2: Words.text("macsPerformance")
     accentColor: Theme.red
 
@@ -21,7 +22,7 @@ OnboardingPageFrame {
         Layout.fillWidth: true
         Layout.leftMargin: 32
         Layout.rightMargin: 32
-        text: "Every second counts. Here's what you're losing:"
+        text: qsTr("Every second counts. Here's what you're losing:")
         font.pixelSize: 14
         font.weight: Font.DemiBold
         color: Theme.orange
@@ -37,13 +38,13 @@ OnboardingPageFrame {
 
         Repeater {
             model: [
-                { icon: "hourglass.fill", title: "Wasting Hours Every Week",
-                  description: "Waiting for apps to open and files to load" },
-                { icon: "exclamationmark.triangle.fill", title: "Constant 'Disk Full' Warnings",
-                  description: "Can't download files or update apps" },
-                { icon: "xmark.circle.fill", title: "Apps Crash and Freeze",
-                  description: "Losing unsaved work and progress" },
-                { icon: "tortoise.fill", title: "Everything Feels Sluggish",
+                { icon: "hourglass.fill", title: qsTr("Wasting Hours Every Week"),
+                  description: qsTr("Waiting for apps to open and files to load") },
+                { icon: "exclamationmark.triangle.fill", title: qsTr("Constant 'Disk Full' Warnings"),
+                  description: qsTr("Can't download files or update apps") },
+                { icon: "xmark.circle.fill", title: qsTr("Apps Crash and Freeze"),
+                  description: qsTr("Losing unsaved work and progress") },
+                { icon: "tortoise.fill", title: qsTr("Everything Feels Sluggish"),
                   description: Words.text("macUsedToBeFaster") }
             ]
             ImpactCard {
@@ -80,7 +81,7 @@ OnboardingPageFrame {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "The longer you wait, the worse it gets"
+                    text: qsTr("The longer you wait, the worse it gets")
                     font.pixelSize: 14
                     font.bold: true
                     color: Theme.red
@@ -88,7 +89,7 @@ OnboardingPageFrame {
             }
             Text {
                 Layout.fillWidth: true
-                text: "Let's find out how much space you can reclaim right now"
+                text: qsTr("Let's find out how much space you can reclaim right now")
                 font.pixelSize: 13
                 color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter

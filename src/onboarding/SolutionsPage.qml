@@ -12,8 +12,10 @@ OnboardingPageFrame {
     symbolSize: 48
     gradientTop: Theme.green
     gradientBottom: Theme.blue
-    titleLine1: "Here's How We"
-    titleLine2: "Fix These Problems"
+    //: First line of the two-line title "Here's How We / Fix These Problems"
+    titleLine1: qsTr("Here's How We")
+    //: Second line of the two-line title "Here's How We / Fix These Problems"
+    titleLine2: qsTr("Fix These Problems")
     accentColor: Theme.green
 
     Text {
@@ -38,17 +40,19 @@ OnboardingPageFrame {
             Layout.fillWidth: true
             icon: "sparkles"
             iconColor: Theme.green
-            title: "Clean"
-            problem: "Invisible junk filling your disk"
+            //: Name of the Clean tool
+            title: qsTr("Clean")
+            problem: qsTr("Invisible junk filling your disk")
             description: Words.text("invisibleInFinder")
         }
         SolutionCard {
             Layout.fillWidth: true
             icon: "trash"
             iconColor: Theme.red
-            title: "Uninstall"
-            problem: "Apps leave traces everywhere"
-            description: "Deleting an app doesn't remove it completely. Leftover files, preferences, and data stay hidden across your system, wasting space forever."
+            //: Name of the Uninstall tool
+            title: qsTr("Uninstall")
+            problem: qsTr("Apps leave traces everywhere")
+            description: qsTr("Deleting an app doesn't remove it completely. Leftover files, preferences, and data stay hidden across your system, wasting space forever.")
         }
     }
 }

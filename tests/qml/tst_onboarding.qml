@@ -368,5 +368,52 @@ Item {
             verify(opened[0].endsWith("/privacy"), opened[0])
             verify(opened[1].endsWith("/terms"), opened[1])
         }
+
+        // The notice is one translated sentence with the two links in it: whatever words a
+        // language puts around them, the line reads left to right as the sentence does, with a
+        // space where the sentence has one and none elsewhere (a full stop right after a link).
+        function test_legalNoticeReadsAsOneSentence_data() {
+            return [
+                { tag: "English", sentence: undefined,
+                  reads: "By continuing, you agreeing with |privacy policy| and |terms of use|" },
+                { tag: "words after the links", sentence: "Wenn Sie fortfahren, stimmen Sie der %1 und den %2 zu.",
+                  reads: "Wenn Sie fortfahren, stimmen Sie der |privacy policy| und den |terms of use| zu." },
+                { tag: "links first, stop after", sentence: "%1 und %2.",
+                  reads: "|privacy policy| und |terms of use|." },
+                { tag: "links side by side", sentence: "Siehe %1 %2",
+                  reads: "Siehe |privacy policy| |terms of use|" }
+            ]
+        }
+
+        function test_legalNoticeReadsAsOneSentence(data) {
+            const notice = createTemporaryObject(noticeComponent, root,
+                                                 data.sentence === undefined ? {} : { sentence: data.sentence })
+            const row = findChild(notice, "noticeLine")
+            tryVerify(() => !isPolishScheduled(row))
+            // What is shown, left to right, with the room between neighbours: a gap of a few
+            // pixels is a space, touching is none; links are set off by bars.
+            const shown = []
+            for (let i = 0; i < row.children.length; ++i) {
+                const item = row.children[i]
+                if (!item.visible || item.width === 0)
+                    continue
+                const link = item.objectName.endsWith("Link")
+                shown.push({ text: link ? "|" + item.text + "|" : item.text,
+                             left: item.x + (link ? 0 : item.leftPadding),
+                             right: item.x + item.width - (link ? 0 : item.rightPadding) })
+            }
+            shown.sort((a, b) => a.left - b.left)
+            let reads = ""
+            for (let i = 0; i < shown.length; ++i) {
+                if (i > 0) {
+                    const gap = shown[i].left - shown[i - 1].right
+                    verify(gap >= 0, "overlaps: " + JSON.stringify(shown))
+                    reads += gap >= 3 ? " " : ""
+                }
+                reads += shown[i].text
+            }
+            compare(reads, data.reads)
+            verify(row.width <= notice.width, "wider than its place")
+        }
     }
 }

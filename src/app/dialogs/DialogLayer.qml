@@ -44,7 +44,7 @@ Item {
         id: aboutDialog
         objectName: "aboutDialog"
         symbol: "info.circle.fill"
-        title: "About Quenvale"
+        title: qsTr("About Quenvale")
         defaultButton: aboutOk
         cancelButton: aboutOk
 
@@ -57,7 +57,7 @@ Item {
             Accessible.name: text
         }
         Text {
-            text: "Version " + Qt.application.version
+            text: qsTr("Version %1").arg(Qt.application.version)
             font.pixelSize: Theme.bodySize
             color: Theme.secondaryText
             Accessible.role: Accessible.StaticText
@@ -67,7 +67,7 @@ Item {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.topMargin: 6
-            text: "Frees disk space: caches, old logs, the Trash and unused applications."
+            text: qsTr("Frees disk space: caches, old logs, the Trash and unused applications.")
             font.pixelSize: Theme.bodySize
             color: Theme.primaryText
             wrapMode: Text.Wrap
@@ -79,7 +79,7 @@ Item {
             DialogButton {
                 id: aboutOk
                 objectName: "aboutOkButton"
-                text: "OK"
+                text: qsTr("OK")
                 isDefault: true
                 onClicked: aboutDialog.close()
             }
@@ -95,7 +95,7 @@ Item {
             DialogButton {
                 id: noticeOk
                 objectName: "noticeOkButton"
-                text: "OK"
+                text: qsTr("OK")
                 isDefault: true
                 onClicked: noticeDialog.close()
             }

@@ -15,9 +15,9 @@ AppDialog {
 
     symbol: "exclamationmark.triangle.fill"
     accentColor: Theme.orange
-    title: isMail ? "No mail program opened" : "No browser opened the page"
-    message: isMail ? "Write to this address from any mail program:"
-                    : "Open this address in a browser:"
+    title: isMail ? qsTr("No mail program opened") : qsTr("No browser opened the page")
+    message: isMail ? qsTr("Write to this address from any mail program:")
+                    : qsTr("Open this address in a browser:")
     defaultButton: copyButton
     cancelButton: closeButton
 
@@ -60,7 +60,7 @@ AppDialog {
         Layout.fillWidth: true
         // Keeps its line while hidden, so the card does not jump.
         opacity: root.copied ? 1 : 0
-        text: "Copied to the clipboard."
+        text: qsTr("Copied to the clipboard.")
         font.pixelSize: Theme.calloutSize
         color: Theme.secondaryText
         Accessible.role: Accessible.StaticText
@@ -72,13 +72,14 @@ AppDialog {
         DialogButton {
             id: closeButton
             objectName: "closeButton"
-            text: "Close"
+            text: qsTr("Close")
             onClicked: root.close()
         },
         DialogButton {
             id: copyButton
             objectName: "copyButton"
-            text: "Copy"
+            //: Button that copies the address to the clipboard
+            text: qsTr("Copy")
             isDefault: true
             onClicked: {
                 DialogRequests.copyText(root.address)

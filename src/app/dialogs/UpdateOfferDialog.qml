@@ -51,7 +51,7 @@ AppDialog {
     Text {
         Layout.fillWidth: true
         visible: root.notes !== ""
-        text: "Release Notes:"
+        text: qsTr("Release Notes:")
         font.pixelSize: Theme.headlineSize
         font.weight: Font.DemiBold
         color: Theme.titleText
@@ -80,7 +80,7 @@ AppDialog {
             readonly property bool scrolls: contentHeight > height + 1
             activeFocusOnTab: scrolls
             Accessible.role: Accessible.Pane
-            Accessible.name: "Release Notes"
+            Accessible.name: qsTr("Release Notes")
             ScrollBar.vertical: ScrollBar {
                 policy: notesView.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
@@ -119,20 +119,21 @@ AppDialog {
         DialogButton {
             id: skipButton
             objectName: "skipButton"
-            text: "Skip This Version"
+            text: qsTr("Skip This Version")
             visible: !root.critical
             onClicked: root.answer(DialogRequests.SkipThisVersion)
         },
         DialogButton {
             id: laterButton
             objectName: "laterButton"
-            text: "Remind Me Later"
+            text: qsTr("Remind Me Later")
             onClicked: root.answer(DialogRequests.RemindMeLater)
         },
         DialogButton {
             id: downloadButton
             objectName: "downloadButton"
-            text: "Download"
+            //: Button that downloads the offered new version
+            text: qsTr("Download")
             isDefault: true
             onClicked: root.answer(DialogRequests.Download)
         }
