@@ -78,6 +78,16 @@
     </message>
 </context>
 <context>
+    <name>PreviewCleanPage</name>
+    <message numerus="yes">
+        <source>%n items can be cleaned</source>
+        <translation>
+            <numerusform>%n items can be cleaned</numerusform>
+            <numerusform>%n items can be cleaned</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SpaceCommand</name>
     <message numerus="yes">
         <source>%n folder(s)</source>
