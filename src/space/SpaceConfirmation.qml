@@ -82,13 +82,13 @@ Popup {
 
             AlertButton {
                 objectName: "cancelTrashButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 textColor: Theme.primaryText
                 onClicked: root.close()
             }
             AlertButton {
                 objectName: "confirmTrashButton"
-                text: "Move to Trash"
+                text: qsTr("Move to Trash")
                 textColor: Theme.red
                 font.bold: true
                 onClicked: root.confirm()

@@ -21,7 +21,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
-        text: "Largest Files"
+        text: qsTr("Largest Files")
         font.pixelSize: Theme.headlineSize
         font.bold: true
         color: Theme.titleText
@@ -64,7 +64,7 @@ ColumnLayout {
             }
         }
         Accessible.role: Accessible.List
-        Accessible.name: "Largest files"
+        Accessible.name: qsTr("Largest files")
         ScrollBar.vertical: ScrollBar {
             policy: root.scrolls && list.contentHeight > list.height ? ScrollBar.AsNeeded
                                                                      : ScrollBar.AlwaysOff
@@ -151,20 +151,21 @@ ColumnLayout {
                             color: Theme.blue
                         }
                         Text {
-                            text: "Clean can free this"
+                            text: qsTr("Clean can free this")
                             font.pixelSize: Theme.captionSize
                             color: Theme.secondaryText
                         }
                         SpaceLinkButton {
                             objectName: "openCleanLink-" + row.modelData.name
-                            text: "Open Clean"
+                            text: qsTr("Open Clean")
                             onClicked: root.openCleanRequested(row.modelData.category)
                         }
                     }
                 }
                 SpaceButton {
                     objectName: "revealButton-" + row.modelData.name
-                    text: "Reveal " + row.modelData.name
+                    //: %1 is a file name
+                    text: qsTr("Reveal %1").arg(row.modelData.name)
                     symbol: "folder.fill"
                     iconOnly: true
                     focusPolicy: Qt.NoFocus
@@ -172,7 +173,8 @@ ColumnLayout {
                 }
                 SpaceButton {
                     objectName: "copyButton-" + row.modelData.name
-                    text: "Copy Path of " + row.modelData.name
+                    //: %1 is a file name
+                    text: qsTr("Copy Path of %1").arg(row.modelData.name)
                     symbol: "doc.text.fill"
                     iconOnly: true
                     focusPolicy: Qt.NoFocus
@@ -180,7 +182,8 @@ ColumnLayout {
                 }
                 SpaceButton {
                     objectName: "trashButton-" + row.modelData.name
-                    text: "Move " + row.modelData.name + " to Trash"
+                    //: %1 is a file name
+                    text: qsTr("Move %1 to Trash").arg(row.modelData.name)
                     symbol: "trash"
                     tint: Theme.red
                     iconOnly: true
@@ -194,7 +197,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         visible: list.count === 0
-        text: "No files here"
+        text: qsTr("No files here")
         font.pixelSize: Theme.captionSize
         color: Theme.secondaryText
         Accessible.role: Accessible.StaticText
