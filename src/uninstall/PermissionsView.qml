@@ -81,6 +81,7 @@ Item {
                     delegate: PermissionStep {
                         required property string modelData
                         required property int index
+                        lineWidth: stepColumn.width
                         number: index + 1
                         text: modelData
                     }
