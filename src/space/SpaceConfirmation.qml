@@ -112,6 +112,8 @@ Popup {
             font: button.font
             color: button.textColor
             horizontalAlignment: Text.AlignHCenter
+            // "Move to Trash" is long in some languages; in a narrow window it takes two lines.
+            wrapMode: Text.WordWrap
         }
         background: Rectangle {
             radius: 6

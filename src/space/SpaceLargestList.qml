@@ -142,7 +142,10 @@ ColumnLayout {
                         font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                     }
+                    // As wide as the row: in a narrow list a longer note (as in some languages)
+                    // wraps instead of pushing the row's buttons out of the list.
                     RowLayout {
+                        Layout.fillWidth: true
                         visible: row.modelData.cleanable
                         spacing: 4
                         Symbol {
@@ -151,7 +154,10 @@ ColumnLayout {
                             color: Theme.blue
                         }
                         Text {
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
                             text: qsTr("Clean can free this")
+                            wrapMode: Text.WordWrap
                             font.pixelSize: Theme.captionSize
                             color: Theme.secondaryText
                         }
@@ -160,6 +166,7 @@ ColumnLayout {
                             text: qsTr("Open Clean")
                             onClicked: root.openCleanRequested(row.modelData.category)
                         }
+                        Item { Layout.fillWidth: true }
                     }
                 }
                 SpaceButton {
