@@ -4,6 +4,7 @@
 #include "startupreport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
@@ -18,21 +19,25 @@ Q_IMPORT_QML_PLUGIN(QuenvalePlugin)
 
 namespace {
 
-constexpr const char *usage = R"(Usage: quenvale [--help] [--version] [Qt options]
+// The answers on the terminal are in the person's language: a plain QCoreApplication (no window
+// system needed) loads the translation just for them.
+constexpr const char *usage = QT_TRANSLATE_NOOP(
+    "quenvale",
+    "Usage: quenvale [--help] [--version] [Qt options]\n"
+    "\n"
+    "Quenvale: frees disk space safely. Opens the window with its tools: Clean (previews what a\n"
+    "clean would remove, then removes exactly what you chose), Uninstall (apps and their\n"
+    "associated files, into the Trash) and Space (a map of where the disk space goes).\n"
+    "\n"
+    "Options:\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Qt's own options (such as -platform NAME) are accepted as well. The same work from a\n"
+    "terminal, without the window: quenvale-cli --help.\n");
 
-Quenvale: frees disk space safely. Opens the window with its tools: Clean (previews what a
-clean would remove, then removes exactly what you chose), Uninstall (apps and their
-associated files, into the Trash) and Space (a map of where the disk space goes).
-
-Options:
-  --help       show this text
-  --version    show the version
-
-Qt's own options (such as -platform NAME) are accepted as well. The same work from a
-terminal, without the window: quenvale-cli --help.
-)";
-
-constexpr const char *usageLine = "Usage: quenvale [--help] [--version] [Qt options]\n";
+constexpr const char *usageLine =
+    QT_TRANSLATE_NOOP("quenvale", "Usage: quenvale [--help] [--version] [Qt options]\n");
 
 // The options QGuiApplication and QApplication take for themselves, with one or two dashes;
 // the first group takes a value in the next argument.
@@ -77,20 +82,24 @@ bool isOneOf(std::string_view name, const auto &names)
 
 enum class Answer { None, Done, UsageError };
 
+// What the command line asked for, when it is not the window.
+struct Verdict {
+    enum class Kind { Window, Version, Help, NeedsValue, UnknownOption, UnexpectedArgument };
+    Kind kind = Kind::Window;
+    std::string argument;
+};
+
 // Answers --help and --version, and refuses what neither this program nor Qt takes, before any
 // window system is needed: a typo on a terminal should say so there, not open the window.
-Answer answeredFromTheCommandLine(int argc, char *argv[])
+Verdict readCommandLine(int argc, char *argv[])
 {
+    using Kind = Verdict::Kind;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--version") {
-            std::printf("quenvale %s\n", QUENVALE_VERSION);
-            return Answer::Done;
-        }
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(usage, stdout);
-            return Answer::Done;
-        }
+        if (argument == "--version")
+            return {Kind::Version, {}};
+        if (argument == "--help" || argument == "-h")
+            return {Kind::Help, {}};
         std::string_view name = argument;
         if (name.starts_with("--"))
             name.remove_prefix(2);
@@ -109,35 +118,69 @@ Answer answeredFromTheCommandLine(int argc, char *argv[])
                 ++i;
                 continue;
             }
-            std::fprintf(stderr, "quenvale: option '%s' needs a value\n%s",
-                         std::string(argument).c_str(), usageLine);
-            return Answer::UsageError;
+            return {Kind::NeedsValue, std::string(argument)};
         }
         if (!name.empty() && isOneOf(name, qtFlags))
             continue;
-        if (argument.starts_with('-'))
-            std::fprintf(stderr, "quenvale: unknown option '%s'\n%s", std::string(argument).c_str(),
-                         usageLine);
-        else
-            std::fprintf(stderr, "quenvale: unexpected argument '%s'\n%s",
-                         std::string(argument).c_str(), usageLine);
-        std::fputs("Try 'quenvale --help' for more information.\n", stderr);
-        return Answer::UsageError;
+        return {argument.starts_with('-') ? Kind::UnknownOption : Kind::UnexpectedArgument,
+                std::string(argument)};
     }
-    return Answer::None;
+    return {};
+}
+
+QByteArray translated(const char *text)
+{
+    return QCoreApplication::translate("quenvale", text).toLocal8Bit();
+}
+
+Answer answer(const Verdict &verdict)
+{
+    using Kind = Verdict::Kind;
+    const QString argument = QString::fromLocal8Bit(verdict.argument);
+    QByteArray message;
+    switch (verdict.kind) {
+    case Kind::Window:
+        return Answer::None;
+    case Kind::Version:
+        std::printf("quenvale %s\n", QUENVALE_VERSION);
+        return Answer::Done;
+    case Kind::Help:
+        std::fputs(translated(usage).constData(), stdout);
+        return Answer::Done;
+    case Kind::NeedsValue:
+        message = QCoreApplication::translate("quenvale", "quenvale: option '%1' needs a value")
+                      .arg(argument)
+                      .toLocal8Bit();
+        break;
+    case Kind::UnknownOption:
+        message = QCoreApplication::translate("quenvale", "quenvale: unknown option '%1'")
+                      .arg(argument)
+                      .toLocal8Bit();
+        break;
+    case Kind::UnexpectedArgument:
+        message = QCoreApplication::translate("quenvale", "quenvale: unexpected argument '%1'")
+                      .arg(argument)
+                      .toLocal8Bit();
+        break;
+    }
+    std::fprintf(stderr, "%s\n%s", message.constData(), translated(usageLine).constData());
+    if (verdict.kind != Kind::NeedsValue)
+        std::fputs(
+            QCoreApplication::translate("quenvale", "Try 'quenvale --help' for more information.\n")
+                .toLocal8Bit()
+                .constData(),
+            stderr);
+    return Answer::UsageError;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    switch (answeredFromTheCommandLine(argc, argv)) {
-    case Answer::Done:
-        return 0;
-    case Answer::UsageError:
-        return 2;
-    case Answer::None:
-        break;
+    if (const Verdict verdict = readCommandLine(argc, argv);
+        verdict.kind != Verdict::Kind::Window) {
+        QCoreApplication terminal(argc, argv);
+        return answer(verdict) == Answer::Done ? 0 : 2;
     }
     QApplication app(argc, argv);
     // Software centres and the desktop match the window to its entry and metainfo by this id.

@@ -2,8 +2,10 @@
 #include "bytecountformatter.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -12,8 +14,13 @@ struct Unit {
     int decimals;
 };
 
-constexpr std::array units{Unit{"KB", 0}, Unit{"MB", 1}, Unit{"GB", 2},
-                           Unit{"TB", 2}, Unit{"PB", 2}, Unit{"EB", 2}};
+// The unit words are the translation's, so a language that writes "kB" or "Mo" can.
+constexpr std::array units{Unit{QT_TRANSLATE_NOOP("ByteCountFormatter", "KB"), 0},
+                           Unit{QT_TRANSLATE_NOOP("ByteCountFormatter", "MB"), 1},
+                           Unit{QT_TRANSLATE_NOOP("ByteCountFormatter", "GB"), 2},
+                           Unit{QT_TRANSLATE_NOOP("ByteCountFormatter", "TB"), 2},
+                           Unit{QT_TRANSLATE_NOOP("ByteCountFormatter", "PB"), 2},
+                           Unit{QT_TRANSLATE_NOOP("ByteCountFormatter", "EB"), 2}};
 
 // "1.20" -> "1.2", "3.00" -> "3"
 QString withoutTrailingZeros(QString number)
@@ -27,10 +34,20 @@ QString withoutTrailingZeros(QString number)
     return number;
 }
 
-QString counted(qint64 count, const QLocale &locale, const char *one, const char *many)
+// The count's noun comes from the translation, in the plural form the language needs for it;
+// the number is then written with the locale's group separators, which plain %n does not do.
+// Without a translation (a program that loaded none) the English forms are used.
+QString counted(qint64 count, const QLocale &locale, const char *pattern, const char *one,
+                const char *many)
 {
-    return ByteCountFormatter::number(count, locale) + QLatin1Char(' ') +
-           QCoreApplication::translate("ByteCountFormatter", count == 1 ? one : many);
+    const int n = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
+    const QString plain = QString::number(n);
+    QString text = QCoreApplication::translate("ByteCountFormatter", pattern, nullptr, n);
+    if (text == QString::fromLatin1(pattern).replace(QLatin1String("%n"), plain))
+        text = plain + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    if (const qsizetype at = text.indexOf(plain); at >= 0 && count == n)
+        text.replace(at, plain.size(), ByteCountFormatter::number(count, locale));
+    return text;
 }
 
 } // namespace
@@ -50,25 +67,30 @@ QString ByteCountFormatter::number(qint64 count, const QLocale &locale)
 
 QString ByteCountFormatter::files(qint64 count, const QLocale &locale)
 {
-    return counted(count, locale, QT_TRANSLATE_NOOP("ByteCountFormatter", "file"),
-                   QT_TRANSLATE_NOOP("ByteCountFormatter", "files"));
+    //: A number of files on disk, as in "7,797 files".
+    return counted(count, locale, QT_TRANSLATE_N_NOOP("ByteCountFormatter", "%n file(s)"), "file",
+                   "files");
 }
 
 QString ByteCountFormatter::items(qint64 count, const QLocale &locale)
 {
-    return counted(count, locale, QT_TRANSLATE_NOOP("ByteCountFormatter", "item"),
-                   QT_TRANSLATE_NOOP("ByteCountFormatter", "items"));
+    //: A number of entries in a list (a cache folder, a trashed file, an app), as in "27 items".
+    return counted(count, locale, QT_TRANSLATE_N_NOOP("ByteCountFormatter", "%n item(s)"), "item",
+                   "items");
 }
 
 QString ByteCountFormatter::fileStyle(qint64 bytes, const QLocale &locale)
 {
     if (bytes == 0)
+        //: The size of nothing at all, as the file manager writes it.
         return QCoreApplication::translate("ByteCountFormatter", "Zero KB");
     const QString sign = bytes < 0 ? locale.negativeSign() : QString();
     const double magnitude = std::abs(double(bytes));
     if (magnitude < 1000)
-        return sign + locale.toString(qint64(magnitude)) + QLatin1Char(' ') +
-               QCoreApplication::translate("ByteCountFormatter", magnitude == 1 ? "byte" : "bytes");
+        //: A size below a kilobyte, as in "512 bytes".
+        return sign + counted(qint64(magnitude), locale,
+                              QT_TRANSLATE_N_NOOP("ByteCountFormatter", "%n byte(s)"), "byte",
+                              "bytes");
 
     double scaled = magnitude / 1000;
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -85,7 +107,8 @@ QString ByteCountFormatter::fileStyle(qint64 bytes, const QLocale &locale)
         const QString whole =
             locale.toString(text.left(point < 0 ? text.size() : point).toLongLong());
         text = point < 0 ? whole : whole + locale.decimalPoint() + text.mid(point + 1);
-        return sign + text + QLatin1Char(' ') + QLatin1String(units[i].word);
+        return sign + text + QLatin1Char(' ') +
+               QCoreApplication::translate("ByteCountFormatter", units[i].word);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "platformprofile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <array>
 
@@ -15,50 +16,82 @@ using Entry = PlatformWords::Entry;
 // same length, so layouts made for one fit the other.
 constexpr std::array table{
     // The Clean tab.
-    Entry{u"cleanYourMac", u"Clean Your Mac", u"Clean Your Computer"},
-    Entry{u"cleaningYourMac", u"Cleaning Your Mac", u"Cleaning Your Computer"},
+    Entry{u"cleanYourMac", QT_TRANSLATE_NOOP("PlatformWords", "Clean Your Mac"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Clean Your Computer")},
+    Entry{u"cleaningYourMac", QT_TRANSLATE_NOOP("PlatformWords", "Cleaning Your Mac"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Cleaning Your Computer")},
 
     // Onboarding, page 1.
-    Entry{u"macIsDrowning", u"Your Mac is Drowning", u"Your Computer is Drowning"},
-    Entry{u"filesCloggingYourMac", u"Right now, thousands of invisible files are clogging your Mac",
-          u"Right now, thousands of invisible files are clogging your computer"},
-    Entry{u"everyMinuteOnYourMac",
-          u"Every minute you use your Mac, this problem gets worse. Apps create cache files, "
-          u"download temporary data, and leave digital trash behind.",
-          u"Every minute you use your computer, this problem gets worse. Apps create cache files, "
-          u"download temporary data, and leave digital trash behind."},
+    Entry{u"macIsDrowning", QT_TRANSLATE_NOOP("PlatformWords", "Your Mac is Drowning"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Your Computer is Drowning")},
+    Entry{u"filesCloggingYourMac",
+          QT_TRANSLATE_NOOP("PlatformWords",
+                            "Right now, thousands of invisible files are clogging your Mac"),
+          QT_TRANSLATE_NOOP("PlatformWords",
+                            "Right now, thousands of invisible files are clogging your computer")},
+    Entry{
+        u"everyMinuteOnYourMac",
+        QT_TRANSLATE_NOOP(
+            "PlatformWords",
+            "Every minute you use your Mac, this problem gets worse. Apps create cache files, "
+            "download temporary data, and leave digital trash behind."),
+        QT_TRANSLATE_NOOP(
+            "PlatformWords",
+            "Every minute you use your computer, this problem gets worse. Apps create cache files, "
+            "download temporary data, and leave digital trash behind.")},
 
     // Onboarding, page 2.
-    Entry{u"appsFillingYourMac", u"These apps and more are secretly filling your Mac with junk:",
-          u"These apps and more are secretly filling your computer with junk:"},
-    Entry{u"browserCache", u"Safari/Chrome Cache", u"Browser Cache"},
-    Entry{u"developerTools", u"Xcode/Dev Tools", u"Developer Tools"},
-    Entry{u"systemJunk", u"macOS System Junk", u"System Junk"},
+    Entry{u"appsFillingYourMac",
+          QT_TRANSLATE_NOOP("PlatformWords",
+                            "These apps and more are secretly filling your Mac with junk:"),
+          QT_TRANSLATE_NOOP("PlatformWords",
+                            "These apps and more are secretly filling your computer with junk:")},
+    Entry{u"browserCache", QT_TRANSLATE_NOOP("PlatformWords", "Safari/Chrome Cache"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Browser Cache")},
+    Entry{u"developerTools", QT_TRANSLATE_NOOP("PlatformWords", "Xcode/Dev Tools"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Developer Tools")},
+    Entry{u"systemJunk", QT_TRANSLATE_NOOP("PlatformWords", "macOS System Junk"),
+          QT_TRANSLATE_NOOP("PlatformWords", "System Junk")},
 
     // Onboarding, page 3.
-    Entry{u"macsPerformance", u"Your Mac's Performance", u"Your Computer's Performance"},
-    Entry{u"macUsedToBeFaster", u"Your Mac used to be so much faster",
-          u"Your computer used to be so much faster"},
+    Entry{u"macsPerformance", QT_TRANSLATE_NOOP("PlatformWords", "Your Mac's Performance"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Your Computer's Performance")},
+    Entry{u"macUsedToBeFaster",
+          QT_TRANSLATE_NOOP("PlatformWords", "Your Mac used to be so much faster"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Your computer used to be so much faster")},
 
     // Onboarding, page 4.
-    Entry{u"controlOfYourMac", u"Two powerful tools to take back control of your Mac",
-          u"Two powerful tools to take back control of your computer"},
-    Entry{u"invisibleInFinder",
-          u"Caches, logs, and temp files pile up daily. You can't see them in Finder, but "
-          u"they're wasting gigabytes. Apps never clean up after themselves.",
-          u"Caches, logs, and temp files pile up daily. You can't see them in your file manager, "
-          u"but they're wasting gigabytes. Apps never clean up after themselves."},
+    Entry{u"controlOfYourMac",
+          QT_TRANSLATE_NOOP("PlatformWords", "Two powerful tools to take back control of your Mac"),
+          QT_TRANSLATE_NOOP("PlatformWords",
+                            "Two powerful tools to take back control of your computer")},
+    Entry{
+        u"invisibleInFinder",
+        QT_TRANSLATE_NOOP(
+            "PlatformWords",
+            "Caches, logs, and temp files pile up daily. You can't see them in Finder, but "
+            "they're wasting gigabytes. Apps never clean up after themselves."),
+        QT_TRANSLATE_NOOP(
+            "PlatformWords",
+            "Caches, logs, and temp files pile up daily. You can't see them in your file manager, "
+            "but they're wasting gigabytes. Apps never clean up after themselves.")},
 
     // Onboarding, the preview scan.
-    Entry{u"analyzingYourMac", u"Analyzing your Mac...", u"Analyzing your computer..."},
-    Entry{u"junkSlowingYourMac", u"This junk is slowing down your Mac",
-          u"This junk is slowing down your computer"},
-    Entry{u"usersCleanedTheirMacs", u"Join 10,000+ users who cleaned their Macs",
-          u"Join 10,000+ users who cleaned their computers"},
+    Entry{u"analyzingYourMac", QT_TRANSLATE_NOOP("PlatformWords", "Analyzing your Mac..."),
+          QT_TRANSLATE_NOOP("PlatformWords", "Analyzing your computer...")},
+    Entry{u"junkSlowingYourMac",
+          QT_TRANSLATE_NOOP("PlatformWords", "This junk is slowing down your Mac"),
+          QT_TRANSLATE_NOOP("PlatformWords", "This junk is slowing down your computer")},
+    Entry{u"usersCleanedTheirMacs",
+          QT_TRANSLATE_NOOP("PlatformWords", "Join 10,000+ users who cleaned their Macs"),
+          QT_TRANSLATE_NOOP("PlatformWords", "Join 10,000+ users who cleaned their computers")},
 
     // Uninstall: the privileged tool claimed success, yet the app is still there.
-    Entry{u"restartAfterFailedDelete", u"Failed to delete app - please try restarting your Mac",
-          u"Failed to delete app - please try restarting your computer"},
+    Entry{
+        u"restartAfterFailedDelete",
+        QT_TRANSLATE_NOOP("PlatformWords", "Failed to delete app - please try restarting your Mac"),
+        QT_TRANSLATE_NOOP("PlatformWords",
+                          "Failed to delete app - please try restarting your computer")},
 };
 
 } // namespace
@@ -77,7 +110,8 @@ QString PlatformWords::text(const QString &key, Flavour flavour)
 {
     for (const Entry &entry : table) {
         if (entry.key == key)
-            return (flavour == Flavour::MacOS ? entry.macText : entry.linuxText).toString();
+            return QCoreApplication::translate(
+                "PlatformWords", flavour == Flavour::MacOS ? entry.macText : entry.linuxText);
     }
     qWarning().noquote() << "PlatformWords: no text for the key" << key;
     return key;

@@ -14,8 +14,9 @@ struct PlatformWords {
 
     struct Entry {
         QStringView key;
-        QStringView macText;
-        QStringView linuxText;
+        // Source texts for the translation (UTF-8), shown through it.
+        const char *macText;
+        const char *linuxText;
     };
 
     // Every text, in the order of the table.

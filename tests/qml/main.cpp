@@ -16,6 +16,7 @@ public slots:
         TestSandbox::enterSandbox();
         // Names, icon font and controls style as in the application.
         AppSession::configureApplication();
+        TestSandbox::installPseudoTranslationIfAsked();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

@@ -10,12 +10,15 @@
 #include "memorysessionstore.h"
 #include "messageboxupdatepresenter.h"
 #include "moleservice.h"
+#include "pseudoaudit.h"
+#include "pseudotranslator.h"
 #include "supabaseservice.h"
 #include "telemetryroutes.h"
 #include "updaterservice.h"
 #include "workspace.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -331,4 +334,26 @@ bool TestSandbox::doAccessibleAction(QQuickItem *item, int role, const QString &
     QAccessibleInterface *element =
         item ? AccessibilityAudit::find(item->window(), QAccessible::Role(role), name) : nullptr;
     return !actionName.isEmpty() && AccessibilityAudit::perform(element, actionName);
+}
+
+bool TestSandbox::pseudoTranslation()
+{
+    return qEnvironmentVariableIntValue("QUENVALE_PSEUDO_TRANSLATION") == 1;
+}
+
+void TestSandbox::installPseudoTranslationIfAsked()
+{
+    // Installed last, it answers before every other translation.
+    if (pseudoTranslation())
+        QCoreApplication::installTranslator(new PseudoTranslator(qApp));
+}
+
+QString TestSandbox::translated(const QString &text) const
+{
+    return QCoreApplication::translate("TestSandbox", text.toUtf8().constData());
+}
+
+QStringList TestSandbox::pseudoProblems(QQuickItem *item, const QStringList &dataWords)
+{
+    return PseudoAudit::problems(item, dataWords);
 }

@@ -18,6 +18,7 @@ class TestSandbox : public QObject {
     Q_PROPERTY(QString home READ home CONSTANT)
     Q_PROPERTY(QString resourcesDir READ resourcesDir CONSTANT)
     Q_PROPERTY(QString applicationsDir READ applicationsDir CONSTANT)
+    Q_PROPERTY(bool pseudoTranslation READ pseudoTranslation CONSTANT)
 
 public:
     explicit TestSandbox(QObject *parent = nullptr);
@@ -29,6 +30,10 @@ public:
     QString home() const;
     QString resourcesDir() const;
     QString applicationsDir() const;
+    // Whether this run speaks the pseudo language (QUENVALE_PSEUDO_TRANSLATION=1), set up as the
+    // application starts.
+    static bool pseudoTranslation();
+    static void installPseudoTranslationIfAsked();
 
     // The cleaner the services run: a shell script body (the "#!/bin/sh" line is added).
     Q_INVOKABLE void writeCleanScript(const QString &body);
@@ -101,6 +106,12 @@ public:
     // there is no such element or it does not offer the action.
     Q_INVOKABLE bool doAccessibleAction(QQuickItem *item, int role, const QString &name,
                                         const QString &action);
+
+    // A text as the running translation gives it: the English itself, or its pseudo form.
+    Q_INVOKABLE QString translated(const QString &text) const;
+    // The shown texts under item (and in its window's popups) that are not translated or do not
+    // fit (see PseudoAudit::problems); dataWords are the fixture's names no translation touches.
+    Q_INVOKABLE QStringList pseudoProblems(QQuickItem *item, const QStringList &dataWords);
 
 private:
     DevServer &server();

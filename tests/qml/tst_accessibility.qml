@@ -7,8 +7,9 @@ import QuenvaleTest
 
 Item {
     id: root
-    width: 700
-    height: 820
+    // In the pseudo language every screen is read at the smallest window size.
+    width: Sandbox.pseudoTranslation ? 650 : 700
+    height: Sandbox.pseudoTranslation ? 450 : 820
 
     Component {
         id: windowComponent
@@ -204,7 +205,8 @@ echo "Files cleaned: 12"
                 tryCompare(findChild(view, "detailsList"), "progress", 0, 5000)
                 // Closed for good: no row of it is offered any more.
                 tryVerify(() => !view.viewModel.showDetails
-                          && !Sandbox.hasAccessible(view, Accessible.Button, "Always keep"), 5000)
+                          && !Sandbox.hasAccessible(view, Accessible.Button,
+                                                    Sandbox.translated("Always keep")), 5000)
             }
             return view
         }
@@ -225,7 +227,7 @@ while :; do sleep 0.02; done
             view.viewModel.cleanNowButtonTapped()
             tryCompare(view.viewModel, "isConfirming", true, 20000)
             view.viewModel.confirmClean()
-            tryCompare(view.viewModel, "statusText", "Cleaning app.log...", 20000)
+            tryVerify(() => view.viewModel.statusText.indexOf("app.log") >= 0, 20000)
             view.viewModel.stopButtonTapped()
             tryCompare(view.viewModel, "isLoading", false, 20000)
             tryVerify(() => !findChild(view, "progressReveal").visible, 10000)
@@ -422,9 +424,20 @@ while :; do sleep 0.02; done
             ]
         }
 
+        // The names no translation touches: the fixture's apps, files and addresses, and the
+        // app's own name.
+        readonly property var dataWords: ["Quenvale", "Alpha", "Beta", "Gamma", "Chrome cache",
+                                          "app.log", "User caches", "Trash", "Thumbnails"]
+
         function test_screens(data) {
             const item = data.open()
             verify(item)
+            if (Sandbox.pseudoTranslation) {
+                // Some parts come after a load or a fade: give them the time they take.
+                eventually(() => Sandbox.pseudoProblems(item, dataWords).length === 0)
+                compare(Sandbox.pseudoProblems(item, dataWords), [])
+                return
+            }
             const found = typeof data.found === "function" ? data.found(item) : data.found
             // Some parts come after a load or a fade: wait for each to show.
             for (const [role, name] of found)
@@ -474,6 +487,8 @@ while :; do sleep 0.02; done
         }
 
         function test_auditFindsFaults() {
+            if (Sandbox.pseudoTranslation)
+                skip("looks controls up by their English names")
             const scene = createTemporaryObject(faultyComponent, root)
             const problems = Sandbox.accessibilityProblems(scene)
             const about = name => problems.filter(line => line.indexOf("(" + name + ")") >= 0)
@@ -484,8 +499,54 @@ while :; do sleep 0.02; done
             compare(problems.length, 4, problems.join("\n"))
         }
 
+        // The pseudo-language audit must catch what it is there for, and only that.
+        Component {
+            id: pseudoFaultsComponent
+            Column {
+                width: 200
+                Text { objectName: "english"; text: "Scan Now" }
+                Text { objectName: "translated"; text: qsTr("Scan") }
+                Text { objectName: "tooWide"; width: 40; text: qsTr("Choose a Folder to Scan") }
+                Text {
+                    objectName: "elidesByDesign"
+                    width: 40
+                    elide: Text.ElideRight
+                    text: qsTr("Choose a Folder to Scan")
+                }
+                Text {
+                    objectName: "cutShort"
+                    width: 200
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 1
+                    text: qsTr("Choose a Folder to Scan, then wait while it is measured")
+                }
+                Text { objectName: "data"; text: "~/.cache/chat-app" }
+                Text { objectName: "hiddenEnglish"; visible: false; text: "Scan Now" }
+                Rectangle {
+                    objectName: "englishName"
+                    width: 10; height: 10
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Delete"
+                }
+            }
+        }
+
+        function test_pseudoAuditFindsFaults() {
+            if (!Sandbox.pseudoTranslation)
+                skip("runs in the pseudo language")
+            const scene = createTemporaryObject(pseudoFaultsComponent, root)
+            const problems = Sandbox.pseudoProblems(scene, [])
+            const about = name => problems.filter(line => line.indexOf("(" + name + ")") >= 0)
+            for (const name of ["english", "tooWide", "cutShort", "englishName"])
+                verify(about(name).length >= 1, name + " in:\n" + problems.join("\n"))
+            for (const name of ["translated", "elidesByDesign", "data", "hiddenEnglish"])
+                compare(about(name), [], name)
+        }
+
         // What a screen reader does to a control does what a click does, and its state follows.
         function test_actions() {
+            if (Sandbox.pseudoTranslation)
+                skip("looks controls up by their English names")
             const view = openUninstall()
             tryVerify(() => findChild(view, "appRow-Beta") !== null, 10000)
             const checkBox = Accessible.CheckBox
@@ -522,6 +583,8 @@ while :; do sleep 0.02; done
         // The Clean tab's choices as a screen reader makes them: a category's box toggles, its row
         // opens, an item is kept, and the alert's Cancel deletes nothing.
         function test_cleanActions() {
+            if (Sandbox.pseudoTranslation)
+                skip("looks controls up by their English names")
             const view = openCleanPlan(false)
             const lines = () => Sandbox.accessibleTree(view).map(line => line.trim())
             verify(lines().indexOf("CheckBox \"Thumbnails\" [checked]") >= 0, tree(view))
@@ -552,6 +615,8 @@ while :; do sleep 0.02; done
         // Qt 6.4 does not tell a screen reader that a control is disabled (no state for it), so
         // at least a press on one must do nothing: here it would ask to uninstall nothing.
         function test_pressOnDisabledButtonDoesNothing() {
+            if (Sandbox.pseudoTranslation)
+                skip("looks controls up by their English names")
             const view = openUninstall()
             const name = "Uninstall Selected (0)"
             verify(eventually(() => Sandbox.hasAccessible(view, Accessible.Button, name)), tree(view))

@@ -40,6 +40,12 @@ version=$(QT_QPA_PLATFORM=none "$program" --version 2>/dev/null)
 [[ "$version" =~ ^quenvale\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed: $version"
 QT_QPA_PLATFORM=none "$program" --help 2>/dev/null | grep -q '^Usage: quenvale' || fail "--help prints no usage"
 
+# In the person's language, from the system's settings, like the window.
+german=$(env -u DISPLAY LANGUAGE=de LANG=de_DE.UTF-8 QT_QPA_PLATFORM=none "$program" -v 2>&1 >/dev/null | head -n 1)
+[ "$german" = "quenvale: unbekannte Option „-v“" ] || fail "in German, -v gave: $german"
+LANGUAGE=de QT_QPA_PLATFORM=none "$program" --help 2>/dev/null | grep -q '^Aufruf: quenvale' ||
+    fail "--help is not in German under LANGUAGE=de"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1

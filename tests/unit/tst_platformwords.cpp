@@ -75,7 +75,8 @@ void tst_platformwords::entries_data()
     QTest::addColumn<QString>("linuxText");
     for (const PlatformWords::Entry &entry : PlatformWords::entries())
         QTest::newRow(entry.key.toUtf8().constData())
-            << entry.key.toString() << entry.macText.toString() << entry.linuxText.toString();
+            << entry.key.toString() << QString::fromUtf8(entry.macText)
+            << QString::fromUtf8(entry.linuxText);
 }
 
 void tst_platformwords::entries()
