@@ -83,7 +83,7 @@ Popup {
         }
         Text {
             Layout.fillWidth: true
-            text: "This cannot be undone."
+            text: qsTr("This cannot be undone.")
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.bodySize
@@ -98,14 +98,15 @@ Popup {
 
             AlertButton {
                 objectName: "cancelCleanButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 textColor: Theme.primaryText
                 onClicked: root.close()
             }
             AlertButton {
                 id: confirmButton
                 objectName: "confirmCleanButton"
-                text: "Delete"
+                //: Button of the alert before a clean: deletes the chosen files for good
+                text: qsTr("Delete")
                 // Red, as the platform's alerts mark the button that destroys something.
                 textColor: Theme.red
                 font.bold: true

@@ -14,7 +14,8 @@ AbstractButton {
     padding: 16
     implicitWidth: row.implicitWidth + leftPadding + rightPadding
     implicitHeight: row.implicitHeight + topPadding + bottomPadding
-    text: "Details"
+    //: Row of the result card that opens the list of what a run found
+    text: qsTr("Details")
     Accessible.name: text
     // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
     // for buttons of Qt Quick Controls).

@@ -58,7 +58,7 @@ Column {
         width: Math.min(implicitWidth, root.width)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: "Remove system caches, logs, and temporary files"
+        text: qsTr("Remove system caches, logs, and temporary files")
         font.pixelSize: 14
         color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.7) : Theme.secondaryText
     }

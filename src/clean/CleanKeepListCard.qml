@@ -33,7 +33,8 @@ ContentCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
-                    text: "Always kept"
+                    //: Heading of the list of paths a clean never removes
+                    text: qsTr("Always kept")
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: Theme.titleText
@@ -41,7 +42,7 @@ ContentCard {
                     Accessible.name: text
                 }
                 Text {
-                    text: "Previews and cleans leave these alone"
+                    text: qsTr("Previews and cleans leave these alone")
                     font.pixelSize: 12
                     color: Theme.secondaryText
                 }
@@ -82,8 +83,10 @@ ContentCard {
                         anchors.verticalCenter: parent.verticalCenter
                         font.pixelSize: 11
                         symbol: "xmark.circle.fill"
-                        text: "Remove"
-                        Accessible.name: "Remove " + entry.modelData
+                        //: Takes a path off the keep-list again
+                        text: qsTr("Remove")
+                        //: Accessible name of the button that takes the path %1 off the keep-list
+                        Accessible.name: qsTr("Remove %1").arg(entry.modelData)
                         onClicked: root.removeClicked(entry.index)
                     }
                 }

@@ -58,7 +58,11 @@ Item {
         anchors.fill: parent
         visible: root.isCategory
         tint: root.tint
-        text: (root.expanded ? "Hide items of " : "Show items of ") + root.name
+        text: root.expanded
+              //: Accessible name of a category row that closes its items; %1 is the category
+              ? qsTr("Hide items of %1").arg(root.name)
+              //: Accessible name of a category row that opens its items; %1 is the category
+              : qsTr("Show items of %1").arg(root.name)
         Accessible.description: root.sizeText + ", " + root.countText
         onClicked: root.expandClicked()
 
@@ -161,7 +165,8 @@ Item {
             visible: root.choosable && !root.kept
             font.pixelSize: 11
             symbol: "lock.shield.fill"
-            text: "Always keep"
+            //: Puts a path on the keep-list: cleans leave it alone from now on
+            text: qsTr("Always keep")
             tint: root.tint
             Accessible.description: root.path
             onClicked: root.keepClicked()
@@ -181,12 +186,13 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Kept"
+                //: Mark of a path that is on the keep-list
+                text: qsTr("Kept")
                 font.pixelSize: 11
                 font.weight: Font.Medium
                 color: Theme.green
                 Accessible.role: Accessible.StaticText
-                Accessible.name: "Kept"
+                Accessible.name: text
             }
         }
     }

@@ -52,7 +52,7 @@ Item {
         Text {
             objectName: "progressTitle"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.isDryRun ? "Previewing Clean" : Words.text("cleaningYourMac")
+            text: root.isDryRun ? qsTr("Previewing Clean") : Words.text("cleaningYourMac")
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.titleText
@@ -88,7 +88,7 @@ Item {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.isDryRun ? "No files will be deleted" : "Please wait..."
+            text: root.isDryRun ? qsTr("No files will be deleted") : qsTr("Please wait...")
             font.pixelSize: 12
             color: Theme.secondaryText
         }
@@ -96,7 +96,8 @@ Item {
         CleanPillButton {
             objectName: "stopButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Stop"
+            //: Stops the running preview or clean
+            text: qsTr("Stop")
             symbol: "xmark.circle.fill"
             tint: Theme.isDark ? Qt.rgba(1, 1, 1, 0.8) : Theme.primaryText
             font.pixelSize: 13

@@ -67,8 +67,8 @@ ContentCard {
                     spacing: 2
                     Text {
                         objectName: "resultHeadline"
-                        text: root.isDryRun ? "Preview Complete"
-                                            : root.wasStopped ? "Clean Stopped" : "Clean Complete"
+                        text: root.isDryRun ? qsTr("Preview Complete")
+                                            : root.wasStopped ? qsTr("Clean Stopped") : qsTr("Clean Complete")
                         font.pixelSize: 22
                         font.bold: true
                         color: Theme.titleText
@@ -80,8 +80,8 @@ ContentCard {
                         width: parent.width
                         visible: root.isDryRun || root.wasStopped
                         wrapMode: Text.WordWrap
-                        text: root.isDryRun ? "No files were deleted"
-                                            : "Stopped before the end: the figures cover what was removed until then"
+                        text: root.isDryRun ? qsTr("No files were deleted")
+                                            : qsTr("Stopped before the end: the figures cover what was removed until then")
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         color: Theme.secondaryText
@@ -103,7 +103,8 @@ ContentCard {
                     width: parent.width / 2 - 20
                     spacing: 4
                     Text {
-                        text: root.isDryRun ? "Would Save" : "Space Saved"
+                        //: Label over the size a preview would free, or a clean freed
+                        text: root.isDryRun ? qsTr("Would Save") : qsTr("Space Saved")
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         color: Theme.secondaryText
@@ -119,7 +120,7 @@ ContentCard {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         // Read on its own the figure needs the words over it.
-                        Accessible.description: root.isDryRun ? "Would Save" : "Space Saved"
+                        Accessible.description: root.isDryRun ? qsTr("Would Save") : qsTr("Space Saved")
                     }
                 }
                 Rectangle {
@@ -137,7 +138,8 @@ ContentCard {
                     spacing: 4
                     Text {
                         anchors.right: parent.right
-                        text: root.isDryRun ? "Would Clean" : "Items Cleaned"
+                        //: Label over the number of items a preview would remove, or a clean removed
+                        text: root.isDryRun ? qsTr("Would Clean") : qsTr("Items Cleaned")
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         color: Theme.secondaryText
@@ -154,7 +156,7 @@ ContentCard {
                         color: Theme.titleText
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        Accessible.description: root.isDryRun ? "Would Clean" : "Items Cleaned"
+                        Accessible.description: root.isDryRun ? qsTr("Would Clean") : qsTr("Items Cleaned")
                     }
                 }
             }
@@ -184,7 +186,7 @@ ContentCard {
                 width: parent.width
                 tint: root.tint
                 expanded: root.showDetails
-                subline: root.isDryRun ? "See what would be cleaned" : "See what was cleaned"
+                subline: root.isDryRun ? qsTr("See what would be cleaned") : qsTr("See what was cleaned")
                 onClicked: root.detailsToggled()
             }
         }

@@ -28,7 +28,9 @@ Column {
         Text {
             objectName: "skippedHeading"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.count === 1 ? "1 entry was left in place" : root.count + " entries were left in place"
+            // One is named apart so the English singular reads right without a translation of its own.
+            text: root.count === 1 ? qsTr("1 entry was left in place")
+                                   : qsTr("%n entries were left in place", "", root.count)
             font.pixelSize: 14
             font.weight: Font.DemiBold
             color: Theme.titleText
@@ -82,7 +84,8 @@ Column {
     Text {
         x: 22
         visible: root.hiddenCount > 0
-        text: "and " + root.hiddenCount + " more"
+        //: Under a list of skipped entries: how many more there are
+        text: qsTr("and %n more", "", root.hiddenCount)
         font.pixelSize: 12
         color: Theme.secondaryText
         Accessible.role: Accessible.StaticText

@@ -120,7 +120,7 @@ Item {
                 CleanActionButton {
                     objectName: "previewButton"
                     width: parent.width
-                    text: "Preview Clean (Dry Run)"
+                    text: qsTr("Preview Clean (Dry Run)")
                     symbol: "eye.fill"
                     trailingSymbol: "chevron.right"
                     tint: Theme.blue
@@ -132,7 +132,7 @@ Item {
                     objectName: "cleanNowButton"
                     width: parent.width
                     primary: true
-                    text: "Clean Now"
+                    text: qsTr("Clean Now")
                     symbol: "trash.fill"
                     tint: Theme.red
                     labelColor: "white"

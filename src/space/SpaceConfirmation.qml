@@ -82,13 +82,13 @@ Popup {
 
             AlertButton {
                 objectName: "cancelTrashButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 textColor: Theme.primaryText
                 onClicked: root.close()
             }
             AlertButton {
                 objectName: "confirmTrashButton"
-                text: "Move to Trash"
+                text: qsTr("Move to Trash")
                 textColor: Theme.red
                 font.bold: true
                 onClicked: root.confirm()
@@ -112,6 +112,8 @@ Popup {
             font: button.font
             color: button.textColor
             horizontalAlignment: Text.AlignHCenter
+            // "Move to Trash" is long in some languages; in a narrow window it takes two lines.
+            wrapMode: Text.WordWrap
         }
         background: Rectangle {
             radius: 6

@@ -25,7 +25,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Disk Space"
+            text: qsTr("Disk Space")
             font.pixelSize: Theme.titleSize
             font.bold: true
             color: Theme.titleText
@@ -35,7 +35,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !root.compact
-            text: "See which folders and files take up the most room"
+            text: qsTr("See which folders and files take up the most room")
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: Theme.subheadlineSize
             color: Theme.secondaryText

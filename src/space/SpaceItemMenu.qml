@@ -47,33 +47,35 @@ Menu {
     HeaderMenuItem {
         id: openItem
         objectName: "openItem"
-        text: "Open"
+        //: Menu item: opens the folder in the map
+        text: qsTr("Open")
         enabled: root.zoomable
         onTriggered: root.viewModel.zoomInto(root.entry)
     }
     HeaderMenuItem {
         id: revealItem
         objectName: "revealItem"
-        text: "Reveal in Folder"
+        text: qsTr("Reveal in Folder")
         onTriggered: root.viewModel.revealItem(root.entry)
     }
     HeaderMenuItem {
         id: copyItem
         objectName: "copyPathItem"
-        text: "Copy Path"
+        text: qsTr("Copy Path")
         onTriggered: root.viewModel.copyPath(root.entry)
     }
     HeaderMenuItem {
         id: trashItem
         objectName: "trashItem"
-        text: "Move to Trash…"
+        text: qsTr("Move to Trash…")
         enabled: root.trashable
         onTriggered: root.viewModel.requestTrash(root.entry)
     }
     HeaderMenuItem {
         id: cleanItem
         objectName: "openCleanItem"
-        text: "Open Clean"
+        //: Goes to the Clean tab, which can empty this entry
+        text: qsTr("Open Clean")
         enabled: root.cleanable
         onTriggered: root.openCleanRequested(root.category)
     }

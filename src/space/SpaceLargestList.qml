@@ -21,7 +21,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
-        text: "Largest Files"
+        text: qsTr("Largest Files")
         font.pixelSize: Theme.headlineSize
         font.bold: true
         color: Theme.titleText
@@ -64,7 +64,7 @@ ColumnLayout {
             }
         }
         Accessible.role: Accessible.List
-        Accessible.name: "Largest files"
+        Accessible.name: qsTr("Largest files")
         ScrollBar.vertical: ScrollBar {
             policy: root.scrolls && list.contentHeight > list.height ? ScrollBar.AsNeeded
                                                                      : ScrollBar.AlwaysOff
@@ -142,7 +142,10 @@ ColumnLayout {
                         font.pixelSize: Theme.captionSize
                         color: Theme.secondaryText
                     }
+                    // As wide as the row: in a narrow list a longer note (as in some languages)
+                    // wraps instead of pushing the row's buttons out of the list.
                     RowLayout {
+                        Layout.fillWidth: true
                         visible: row.modelData.cleanable
                         spacing: 4
                         Symbol {
@@ -151,20 +154,25 @@ ColumnLayout {
                             color: Theme.blue
                         }
                         Text {
-                            text: "Clean can free this"
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
+                            text: qsTr("Clean can free this")
+                            wrapMode: Text.WordWrap
                             font.pixelSize: Theme.captionSize
                             color: Theme.secondaryText
                         }
                         SpaceLinkButton {
                             objectName: "openCleanLink-" + row.modelData.name
-                            text: "Open Clean"
+                            text: qsTr("Open Clean")
                             onClicked: root.openCleanRequested(row.modelData.category)
                         }
+                        Item { Layout.fillWidth: true }
                     }
                 }
                 SpaceButton {
                     objectName: "revealButton-" + row.modelData.name
-                    text: "Reveal " + row.modelData.name
+                    //: %1 is a file name
+                    text: qsTr("Reveal %1").arg(row.modelData.name)
                     symbol: "folder.fill"
                     iconOnly: true
                     focusPolicy: Qt.NoFocus
@@ -172,7 +180,8 @@ ColumnLayout {
                 }
                 SpaceButton {
                     objectName: "copyButton-" + row.modelData.name
-                    text: "Copy Path of " + row.modelData.name
+                    //: %1 is a file name
+                    text: qsTr("Copy Path of %1").arg(row.modelData.name)
                     symbol: "doc.text.fill"
                     iconOnly: true
                     focusPolicy: Qt.NoFocus
@@ -180,7 +189,8 @@ ColumnLayout {
                 }
                 SpaceButton {
                     objectName: "trashButton-" + row.modelData.name
-                    text: "Move " + row.modelData.name + " to Trash"
+                    //: %1 is a file name
+                    text: qsTr("Move %1 to Trash").arg(row.modelData.name)
                     symbol: "trash"
                     tint: Theme.red
                     iconOnly: true
@@ -194,7 +204,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         visible: list.count === 0
-        text: "No files here"
+        text: qsTr("No files here")
         font.pixelSize: Theme.captionSize
         color: Theme.secondaryText
         Accessible.role: Accessible.StaticText

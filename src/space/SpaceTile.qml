@@ -39,9 +39,12 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: tileData.index >= 0 ? Qt.StrongFocus : Qt.NoFocus
     Accessible.role: Accessible.Button
-    Accessible.name: tileData.name + ", " + tileData.sizeText +
-                     (tileData.cleanable ? ", Clean can free this" : "")
-    Accessible.description: tileData.zoomable ? "Folder: press to open" : ""
+    readonly property string nameAndSize: tileData.name + ", " + tileData.sizeText
+    Accessible.name: tileData.cleanable
+                     //: A tile of the disk space map; %1 is its name and size, e.g. "Caches, 1.2 GB"
+                     ? qsTr("%1, Clean can free this").arg(root.nameAndSize)
+                     : root.nameAndSize
+    Accessible.description: tileData.zoomable ? qsTr("Folder: press to open") : ""
     Accessible.onPressAction: root.zoomRequested(false)
 
     onClicked: root.zoomRequested(false)

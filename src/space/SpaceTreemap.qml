@@ -27,7 +27,7 @@ Item {
         }
     }
     Accessible.role: Accessible.Pane
-    Accessible.name: "Disk space map"
+    Accessible.name: qsTr("Disk space map")
 
     function sendSize() {
         if (root.viewModel)
@@ -91,7 +91,7 @@ Item {
     Text {
         anchors.centerIn: parent
         visible: tiles.count === 0 && root.viewModel !== null && root.viewModel.hasTree
-        text: "This folder is empty"
+        text: qsTr("This folder is empty")
         font.pixelSize: Theme.bodySize
         color: Theme.secondaryText
         Accessible.role: Accessible.StaticText

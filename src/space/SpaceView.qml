@@ -159,13 +159,13 @@ Item {
                         enabled: !root.viewModel.isScanning
                         font.pixelSize: Theme.bodySize
                         color: Theme.primaryText
-                        placeholderText: "Folder to scan"
+                        placeholderText: qsTr("Folder to scan")
                         placeholderTextColor: Theme.secondaryText
                         selectByMouse: true
                         leftPadding: 8
                         rightPadding: 8
                         Accessible.role: Accessible.EditableText
-                        Accessible.name: "Folder to scan"
+                        Accessible.name: placeholderText
                         onAccepted: {
                             root.viewModel.rootPath = text
                             root.viewModel.scan()
@@ -192,7 +192,7 @@ Item {
                         id: scanButton
                         objectName: "scanButton"
                         visible: !root.viewModel.isScanning
-                        text: root.viewModel.hasTree ? "Scan Again" : "Scan"
+                        text: root.viewModel.hasTree ? qsTr("Scan Again") : qsTr("Scan")
                         symbol: "magnifyingglass"
                         prominent: true
                         onClicked: {
@@ -204,7 +204,8 @@ Item {
                         id: stopButton
                         objectName: "stopButton"
                         visible: root.viewModel.isScanning
-                        text: "Stop"
+                        //: Stops the running scan
+                        text: qsTr("Stop")
                         symbol: "xmark.circle.fill"
                         tint: Theme.red
                         onClicked: root.viewModel.stop()
@@ -225,8 +226,10 @@ Item {
                     Text {
                         objectName: "progressText"
                         Layout.fillWidth: true
-                        text: (root.viewModel.isScanning ? "Scanning… " : "")
-                              + root.viewModel.progressText
+                        //: %1 is the running count of the scan, e.g. "1,234 files · 56 folders · 5.6 GB"
+                        text: root.viewModel.isScanning
+                              ? qsTr("Scanning… %1").arg(root.viewModel.progressText)
+                              : root.viewModel.progressText
                         elide: Text.ElideRight
                         font.pixelSize: Theme.captionSize + 1
                         color: Theme.secondaryText
@@ -274,7 +277,8 @@ Item {
 
                     SpaceButton {
                         objectName: "upButton"
-                        text: "Up"
+                        //: Goes from the shown folder to the one that holds it
+                        text: qsTr("Up")
                         symbol: "chevron.left"
                         enabled: root.viewModel.canGoUp
                         onClicked: root.viewModel.up()
@@ -329,7 +333,7 @@ Item {
                         font.weight: Font.DemiBold
                         color: Theme.primaryText
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: "Folder size " + text
+                        Accessible.name: qsTr("Folder size %1").arg(text)
                     }
                 }
 
@@ -345,13 +349,13 @@ Item {
                         color: Theme.blue
                     }
                     Text {
-                        text: "Clean can free this folder"
+                        text: qsTr("Clean can free this folder")
                         font.pixelSize: Theme.captionSize + 1
                         color: Theme.primaryText
                     }
                     SpaceLinkButton {
                         objectName: "openCleanButton"
-                        text: "Open Clean"
+                        text: qsTr("Open Clean")
                         onClicked: root.openClean(root.viewModel.currentCategory)
                     }
                     Item { Layout.fillWidth: true }
@@ -396,7 +400,7 @@ Item {
                             Layout.fillWidth: true
                             text: root.viewModel.hovered !== ""
                                   ? root.viewModel.hovered
-                                  : "Click a folder to open it; right-click for more"
+                                  : qsTr("Click a folder to open it; right-click for more")
                             elide: Text.ElideMiddle
                             font.pixelSize: Theme.captionSize + 1
                             color: root.viewModel.hovered !== "" ? Theme.primaryText
@@ -412,14 +416,14 @@ Item {
                         }
                         Text {
                             visible: root.viewModel.hoveredCleanable
-                            text: "Clean can free this"
+                            text: qsTr("Clean can free this")
                             font.pixelSize: Theme.captionSize + 1
                             color: Theme.secondaryText
                         }
                         SpaceLinkButton {
                             objectName: "hoverOpenCleanButton"
                             visible: root.viewModel.hoveredCleanable
-                            text: "Open Clean"
+                            text: qsTr("Open Clean")
                             onClicked: root.openClean(root.viewModel.hoveredCategory)
                         }
                     }
@@ -469,8 +473,8 @@ Item {
                     Layout.fillWidth: true
                     Layout.maximumWidth: 420
                     text: root.viewModel.isScanning
-                          ? "Measuring every folder…"
-                          : "Press Scan to see which folders and files take the most space."
+                          ? qsTr("Measuring every folder…")
+                          : qsTr("Press Scan to see which folders and files take the most space.")
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     font.pixelSize: Theme.bodySize

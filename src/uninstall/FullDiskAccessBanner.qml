@@ -28,7 +28,7 @@ Rectangle {
         anchors.right: grant.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        text: "Full Disk Access required to uninstall apps"
+        text: qsTr("Full Disk Access required to uninstall apps")
         elide: Text.ElideRight
         font.pixelSize: Theme.captionSize
         color: Theme.primaryText
@@ -47,7 +47,7 @@ Rectangle {
         rightPadding: 12
         topPadding: 6
         bottomPadding: 6
-        text: "Grant Permission"
+        text: qsTr("Grant Permission")
         font.pixelSize: Theme.captionSize
         Accessible.name: text
         // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it

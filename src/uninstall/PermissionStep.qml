@@ -7,6 +7,8 @@ Row {
 
     property int number
     property string text
+    // The room the step may take, badge included.
+    property real lineWidth: Infinity
 
     spacing: 12
 
@@ -30,6 +32,10 @@ Row {
     Text {
         id: instruction
         objectName: "stepText"
+        // A longer instruction (as in some languages) wraps beside its badge rather than run out
+        // of the guide's box.
+        width: Math.min(implicitWidth, root.lineWidth - badge.width - root.spacing)
+        wrapMode: Text.WordWrap
         text: root.text
         font.pixelSize: Theme.bodySize
         color: Theme.primaryText

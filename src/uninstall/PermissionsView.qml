@@ -18,10 +18,10 @@ Item {
     }
 
     readonly property var steps: [
-        "Click 'Open System Settings' below",
-        "Navigate to Privacy & Security → Full Disk Access",
-        "Enable the toggle for 'Quenvale'",
-        "Restart Quenvale"
+        qsTr("Click 'Open System Settings' below"),
+        qsTr("Navigate to Privacy & Security → Full Disk Access"),
+        qsTr("Enable the toggle for 'Quenvale'"),
+        qsTr("Restart Quenvale")
     ]
 
     // A fixed size, as sheets have; whoever shows it sizes itself from this.
@@ -43,7 +43,7 @@ Item {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Permissions Required"
+            text: qsTr("Permissions Required")
             font.pixelSize: Theme.titleSize
             font.bold: true
             color: Theme.titleText
@@ -54,7 +54,7 @@ Item {
         Text {
             x: 16
             width: parent.width - 32
-            text: "Quenvale needs Full Disk Access to uninstall applications."
+            text: qsTr("Quenvale needs Full Disk Access to uninstall applications.")
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.bodySize
@@ -81,6 +81,7 @@ Item {
                     delegate: PermissionStep {
                         required property string modelData
                         required property int index
+                        lineWidth: stepColumn.width
                         number: index + 1
                         text: modelData
                     }
@@ -94,7 +95,7 @@ Item {
 
             SheetButton {
                 objectName: "cancelButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 fill: DecorationStyle.faded(Theme.gray, 0.2)
                 textColor: Theme.primaryText
                 onClicked: root.dismiss()
@@ -102,7 +103,7 @@ Item {
             SheetButton {
                 id: openSettings
                 objectName: "openSettingsButton"
-                text: "Open System Settings"
+                text: qsTr("Open System Settings")
                 fill: Theme.blue
                 textColor: "white"
                 // The guide stays open: the user reads the next steps while the pane is in front.

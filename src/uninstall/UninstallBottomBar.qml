@@ -46,7 +46,8 @@ Item {
                 objectName: "refreshButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Refresh"
+                //: Reads the list of installed apps again
+                text: qsTr("Refresh")
                 symbol: "arrow.clockwise"
                 textColor: Theme.blue
                 fill: DecorationStyle.faded(Theme.blue, 0.1)
@@ -58,7 +59,8 @@ Item {
                 readonly property bool hasSelection: root.viewModel.selectedCount > 0
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Uninstall Selected (" + root.viewModel.selectedCount + ")"
+                //: %1 is how many apps are marked
+                text: qsTr("Uninstall Selected (%1)").arg(root.viewModel.selectedCount)
                 symbol: "trash"
                 textColor: "white"
                 fill: hasSelection ? DecorationStyle.faded(Theme.red, 0.8)

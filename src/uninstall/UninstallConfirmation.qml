@@ -59,7 +59,7 @@ Popup {
 
         Text {
             Layout.fillWidth: true
-            text: "Confirm Uninstall"
+            text: qsTr("Confirm Uninstall")
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: Theme.headlineSize
             font.bold: true
@@ -143,7 +143,7 @@ Popup {
                     x: 32
                     width: parent.width - 32
                     visible: appEntry.modelData.leftovers.length === 0
-                    text: "No associated files found"
+                    text: qsTr("No associated files found")
                     font.pixelSize: Theme.captionSize + 1
                     color: Theme.secondaryText
                 }
@@ -222,13 +222,14 @@ Popup {
 
             AlertButton {
                 objectName: "cancelUninstallButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 textColor: Theme.primaryText
                 onClicked: root.close()
             }
             AlertButton {
                 objectName: "confirmUninstallButton"
-                text: "Uninstall"
+                //: Button of the alert: removes the chosen apps and files
+                text: qsTr("Uninstall")
                 textColor: Theme.red
                 font.bold: true
                 onClicked: root.confirm()

@@ -25,7 +25,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Uninstall Apps"
+            text: qsTr("Uninstall Apps")
             font.pixelSize: Theme.titleSize
             font.bold: true
             color: Theme.titleText
@@ -35,7 +35,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !root.compact
-            text: "Completely remove apps and their associated files"
+            text: qsTr("Completely remove apps and their associated files")
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: Theme.subheadlineSize
             color: Theme.secondaryText

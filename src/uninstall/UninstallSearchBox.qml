@@ -55,7 +55,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         padding: 0
         background: null
-        placeholderText: "Search apps..."
+        placeholderText: qsTr("Search apps...")
         placeholderTextColor: Theme.secondaryText
         color: Theme.primaryText
         selectByMouse: true
@@ -83,7 +83,7 @@ Item {
         visible: root.text !== ""
         implicitWidth: 16
         implicitHeight: 16
-        Accessible.name: "Clear search"
+        Accessible.name: qsTr("Clear search")
         // A screen reader's press clicks, unless the button is disabled (Qt 6.4 does not do it
         // for buttons of Qt Quick Controls).
         Accessible.onPressAction: if (clear.enabled) clear.clicked()

@@ -82,7 +82,7 @@ Item {
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Loading applications..."
+                    text: qsTr("Loading applications...")
                     font.pixelSize: Theme.bodySize
                     color: Theme.secondaryText
                     Accessible.role: Accessible.StaticText
@@ -122,7 +122,8 @@ Item {
                         root.viewModel.toggleSelection(list.currentItem.model.appId)
                 }
                 Accessible.role: Accessible.List
-                Accessible.name: "Applications"
+                //: Accessible name of the list of installed apps
+                Accessible.name: qsTr("Applications")
                 ScrollBar.vertical: ScrollBar {
                     policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn
                                                              : ScrollBar.AsNeeded
@@ -173,7 +174,7 @@ Item {
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "No applications found"
+                    text: qsTr("No applications found")
                     font.pixelSize: Theme.bodySize
                     color: Theme.secondaryText
                     Accessible.role: Accessible.StaticText
@@ -198,7 +199,7 @@ Item {
                     FocusRing { target: emptyRefresh; controlRadius: 5 }
                     objectName: "emptyRefreshButton"
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Refresh"
+                    text: qsTr("Refresh")
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 4

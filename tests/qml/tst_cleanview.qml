@@ -621,10 +621,14 @@ echo 'Files cleaned: 20000'
             ]
             return [
                 { tag: "none", entries: [], count: 0, shown: false, more: "" },
-                { tag: "all listed", entries: entries, count: 2, shown: true, more: "" },
+                // One reads in the singular.
+                { tag: "one", entries: [entries[0]], count: 1, shown: true, more: "",
+                  heading: "1 entry was left in place" },
+                { tag: "all listed", entries: entries, count: 2, shown: true, more: "",
+                  heading: "2 entries were left in place" },
                 // The card lists the first ones and counts the rest.
                 { tag: "more than listed", entries: entries, count: 250, shown: true,
-                  more: "and 248 more" }
+                  more: "and 248 more", heading: "250 entries were left in place" }
             ]
         }
         function test_skippedEntries(data) {
@@ -634,7 +638,7 @@ echo 'Files cleaned: 20000'
             compare(section.visible, data.shown)
             if (!data.shown)
                 return
-            compare(child(section, "skippedHeading").text, data.count + " entries were left in place")
+            compare(child(section, "skippedHeading").text, data.heading)
             const list = child(section, "skippedList")
             compare(list.count, data.entries.length)
             for (const entry of data.entries) {

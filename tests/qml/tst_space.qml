@@ -196,6 +196,32 @@ Item {
             fuzzyCompare(bottom, map.height, 1)
         }
 
+        function test_largestRowsKeepTheirButtons_data() {
+            return [{ tag: "narrowest side list", size: [880, 700] },
+                    { tag: "widest side list", size: [1440, 900] },
+                    { tag: "list under the map", size: [650, 450] }]
+        }
+        // A file Clean empties carries a note and a link under its name; where the list is
+        // narrow the note wraps, and the row's buttons stay inside the row, where they can be
+        // seen and clicked.
+        function test_largestRowsKeepTheirButtons(data) {
+            Sandbox.removeAll(".cache/spacetest")
+            Sandbox.makeFile(".cache/spacetest/blob.bin", 40000)
+            const space = spaceWindow(data.size, ".cache/spacetest")
+            let row = null
+            tryVerify(() => (row = findChild(space, "largestRow-blob.bin")) !== null, 10000)
+            const link = findChild(row, "openCleanLink-blob.bin")
+            tryVerify(() => link.visible && link.width > 0)
+            for (const part of [link, findChild(row, "revealButton-blob.bin"),
+                                findChild(row, "copyButton-blob.bin"),
+                                findChild(row, "trashButton-blob.bin")]) {
+                const place = part.mapToItem(row, 0, 0)
+                verify(place.x >= 0 && place.x + part.width <= row.width,
+                       part.objectName + " spans " + place.x + " to " + (place.x + part.width)
+                       + " in a row " + row.width + " wide")
+            }
+        }
+
         // The screen gives the keyboard to its main control as it appears: the Scan button
         // before a scan, the map after one (the first arrow reaching its largest tile).
         function test_mainControlTakesTheFocus() {

@@ -261,5 +261,25 @@ Item {
             compare(text.y, badge.y)
             compare(text.text, "Restart Quenvale")
         }
+
+        function test_stepStaysInItsRoom_data() {
+            const longStep = "Navigate to Privacy & Security → Full Disk Access, then scroll down"
+            return [
+                { tag: "no room given", lineWidth: Infinity, text: longStep, lines: 1 },
+                { tag: "room enough", lineWidth: 600, text: "Restart Quenvale", lines: 1 },
+                { tag: "too long for its room", lineWidth: 220, text: longStep, lines: 3 }
+            ]
+        }
+        // A step longer than the guide's box wraps beside its badge instead of running past it.
+        function test_stepStaysInItsRoom(data) {
+            const step = createTemporaryObject(stepComponent, root,
+                                               { number: 2, text: data.text, lineWidth: data.lineWidth })
+            const text = findChild(step, "stepText")
+            verify(text.lineCount >= data.lines, text.lineCount + " lines")
+            if (data.lines === 1)
+                compare(text.lineCount, 1)
+            verify(text.x + text.width <= data.lineWidth)
+            verify(text.contentWidth <= text.width)
+        }
     }
 }
