@@ -78,6 +78,24 @@
     </message>
 </context>
 <context>
+    <name>CleanSkippedList</name>
+    <message numerus="yes">
+        <source>%n entries were left in place</source>
+        <translation>
+            <numerusform>%n entry was left in place</numerusform>
+            <numerusform>%n entries were left in place</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <extracomment>Under a list of skipped entries: how many more there are</extracomment>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PreviewCleanPage</name>
     <message numerus="yes">
         <source>%n items can be cleaned</source>

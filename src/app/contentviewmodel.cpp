@@ -83,7 +83,8 @@ void ContentViewModel::setHasCompletedOnboarding(bool completed)
 QString ContentViewModel::versionLabel() const
 {
     const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QString() : QStringLiteral("v") + version;
+    //: The version in the window's corner, as in "v1.0.0"
+    return version.isEmpty() ? QString() : tr("v%1").arg(version);
 }
 
 void ContentViewModel::openClean(const QString &categoryId)
