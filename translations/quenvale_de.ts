@@ -450,6 +450,89 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>CleanCategory</name>
+    <message>
+        <source>User caches</source>
+        <translation>Benutzer-Caches</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Vorschaubilder</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Papierkorb</translation>
+    </message>
+    <message>
+        <source>Developer caches</source>
+        <translation>Entwickler-Caches</translation>
+    </message>
+    <message>
+        <source>Browser caches</source>
+        <translation>Browser-Caches</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>Protokolle</translation>
+    </message>
+    <message>
+        <source>pip cache</source>
+        <translation>pip-Cache</translation>
+    </message>
+    <message>
+        <source>npm cache</source>
+        <translation>npm-Cache</translation>
+    </message>
+    <message>
+        <source>Yarn cache</source>
+        <translation>Yarn-Cache</translation>
+    </message>
+    <message>
+        <source>Go build cache</source>
+        <translation>Go-Build-Cache</translation>
+    </message>
+    <message>
+        <source>Cargo registry cache</source>
+        <translation>Cargo-Registry-Cache</translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData</source>
+        <translation>Xcode DerivedData</translation>
+    </message>
+    <message>
+        <source>iOS DeviceSupport</source>
+        <translation>iOS DeviceSupport</translation>
+    </message>
+    <message>
+        <source>CoreSimulator caches</source>
+        <translation>CoreSimulator-Caches</translation>
+    </message>
+    <message>
+        <source>Firefox cache</source>
+        <translation>Firefox-Cache</translation>
+    </message>
+    <message>
+        <source>Chromium cache</source>
+        <translation>Chromium-Cache</translation>
+    </message>
+    <message>
+        <source>Chrome cache</source>
+        <translation>Chrome-Cache</translation>
+    </message>
+    <message>
+        <source>Safari cache</source>
+        <translation>Safari-Cache</translation>
+    </message>
+    <message>
+        <source>Old logs</source>
+        <translation>Alte Protokolle</translation>
+    </message>
+    <message>
+        <source>User logs</source>
+        <translation>Benutzerprotokolle</translation>
+    </message>
+</context>
+<context>
     <name>CleanCommand</name>
     <message>
         <source>Usage: quenvale-cli &lt;command&gt; [options]

@@ -86,7 +86,7 @@ Item {
             width: planList.width - 12
             tint: root.tint
             choosable: root.choosable
-            symbol: row.isCategory && root.viewModel ? root.viewModel.categorySymbol(row.name)
+            symbol: row.isCategory && root.viewModel ? row.symbolName
                                                      : "folder.fill"
             kept: !row.isCategory && root.choosable && root.keepList.indexOf(row.path) >= 0
             onCheckClicked: root.categoryCheckClicked(row.categoryId, !row.checked)

@@ -13,6 +13,8 @@ Item {
     required property int index
     required property bool isCategory
     required property string categoryId
+    // The symbol of a category, chosen by the name the cleaner gives it.
+    required property string symbolName
     required property string name
     required property string path
     required property string sizeText

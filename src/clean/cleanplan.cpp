@@ -1,6 +1,7 @@
 // The cleaner's report and plan files: NUL-terminated fields, each record a tag and its fields.
 #include "cleanplan.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -507,4 +508,38 @@ QList<quint32> CleanPlan::displayOrder(const CleanPlan &plan)
         return items[a].bytes > items[b].bytes;
     });
     return order;
+}
+
+namespace {
+
+// The names the cleaner gives its categories and its own items, for the translation (the
+// cleaner's rules table in src/clean/engine/cleanrules.cpp has them; this list follows it).
+[[maybe_unused]] constexpr const char *cleanerNames[] = {
+    QT_TRANSLATE_NOOP("CleanCategory", "User caches"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Thumbnails"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Trash"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Developer caches"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Browser caches"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Logs"),
+    QT_TRANSLATE_NOOP("CleanCategory", "pip cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "npm cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Yarn cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Go build cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Cargo registry cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Xcode DerivedData"),
+    QT_TRANSLATE_NOOP("CleanCategory", "iOS DeviceSupport"),
+    QT_TRANSLATE_NOOP("CleanCategory", "CoreSimulator caches"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Firefox cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Chromium cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Chrome cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Safari cache"),
+    QT_TRANSLATE_NOOP("CleanCategory", "Old logs"),
+    QT_TRANSLATE_NOOP("CleanCategory", "User logs"),
+};
+
+} // namespace
+
+QString CleanPlan::shownName(const QString &name)
+{
+    return QCoreApplication::translate("CleanCategory", name.toUtf8().constData());
 }

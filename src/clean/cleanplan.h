@@ -81,6 +81,11 @@ public:
     bool setPreviewStarted(const QByteArray &started);
     static bool isStartTime(QByteArrayView text);
 
+    // A category's name (or a name the cleaner gives an item of its own) as the window shows it:
+    // the cleaner writes English, for the program that reads it; the person reads their language.
+    // Names the cleaner does not give (files, folders) come back as they are.
+    static QString shownName(const QString &name);
+
     // The same plan with only the categories that keep says yes to, and of their items only those
     // keepItem says yes to (all when it is empty).
     CleanPlan narrowed(const std::function<bool(const Category &)> &keep,

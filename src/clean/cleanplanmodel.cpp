@@ -1,6 +1,8 @@
 // Category rows and, under an expanded category, its item rows, computed from the plan.
 #include "cleanplanmodel.h"
 
+#include "cleanresultpresentation.h"
+
 #include "bytecountformatter.h"
 #include "homepath.h"
 
@@ -89,7 +91,10 @@ QVariant CleanPlanModel::data(const QModelIndex &index, int role) const
         return category.id;
     case NameRole:
     case Qt::DisplayRole:
-        return isCategory ? category.name : QString::fromUtf8(m_plan->name(*item));
+        return CleanPlan::shownName(isCategory ? category.name
+                                               : QString::fromUtf8(m_plan->name(*item)));
+    case SymbolRole:
+        return isCategory ? CleanResultPresentation::symbolName(category.name) : QString();
     case PathRole:
         return isCategory ? QString() : HomePath::shown(m_plan->path(*item), m_home);
     case BytesRole:
@@ -128,6 +133,7 @@ QHash<int, QByteArray> CleanPlanModel::roleNames() const
         {ExpandedRole, "expanded"},
         {CategoryRowRole, "categoryRow"},
         {CountTextRole, "countText"},
+        {SymbolRole, "symbolName"},
     };
 }
 

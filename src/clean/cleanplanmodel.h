@@ -32,6 +32,8 @@ public:
         CategoryRowRole,
         // A category's item count with its noun ("2 items").
         CountTextRole,
+        // A category's symbol, chosen by the cleaner's (English) name of it.
+        SymbolRole,
     };
     Q_ENUM(Role)
 

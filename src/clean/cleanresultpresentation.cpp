@@ -45,6 +45,10 @@ QString localizedLine(const QString &line)
     }
     if (line == QLatin1String("... and more items"))
         return QCoreApplication::translate("CleanResultPresentation", "... and more items");
+    // A category's heading ("📁 Browser caches") in the reader's words.
+    static const QRegularExpression heading(QStringLiteral("^(\\s*📁 )(.+)$"));
+    if (const QRegularExpressionMatch found = heading.match(line); found.hasMatch())
+        return found.captured(1) + CleanPlan::shownName(found.captured(2));
     if (line == QLatin1String("Cleanup completed successfully."))
         return QCoreApplication::translate("CleanResultPresentation",
                                            "Cleanup completed successfully.");
@@ -88,7 +92,7 @@ QList<CleanSection> sections(const QString &output)
         const QString line = trimSpacesAndTabs(rawLine);
         if (line.startsWith(folder)) {
             keepCurrent();
-            current = {trimSpacesAndTabs(QString(line).remove(folder)), {}};
+            current = {CleanPlan::shownName(trimSpacesAndTabs(QString(line).remove(folder))), {}};
         } else if (line.startsWith(bullet) || line.startsWith(QLatin1String("..."))) {
             const QString item = trimSpacesAndTabs(QString(line).remove(bullet));
             if (!item.isEmpty())
@@ -131,7 +135,7 @@ QStringList unchosenLines(const CleanPlan &plan)
         const QString where =
             category.id == CleanPlan::trashId
                 ? QCoreApplication::translate("CleanResultPresentation", "the Trash")
-                : category.name;
+                : CleanPlan::shownName(category.name);
         lines << QCoreApplication::translate("CleanResultPresentation", "and %1 in %2, not chosen")
                      .arg(ByteCountFormatter::fileStyle(category.bytes), where);
     }
@@ -155,10 +159,11 @@ QString planSummary(const CleanPlan &plan)
         if (list.isEmpty())
             continue;
         std::ranges::stable_sort(list, std::greater{}, &CleanPlan::Item::bytes);
-        text += QStringLiteral("\n📁 ") + plan.categories().at(i).name + QLatin1Char('\n');
+        text += QStringLiteral("\n📁 ") + CleanPlan::shownName(plan.categories().at(i).name) +
+                QLatin1Char('\n');
         for (const CleanPlan::Item *item : list.first(std::min(list.size(), itemsShown)))
             text += QStringLiteral("   • %1 - %2\n")
-                        .arg(QString::fromUtf8(plan.name(*item)),
+                        .arg(CleanPlan::shownName(QString::fromUtf8(plan.name(*item))),
                              ByteCountFormatter::fileStyle(item->bytes));
         if (list.size() > itemsShown)
             text += QStringLiteral("   ... ") +

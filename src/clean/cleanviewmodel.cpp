@@ -373,7 +373,7 @@ QString CleanViewModel::confirmationCategories() const
     const CleanPlan chosen = chosenPlan();
     for (const CleanPlan::Category &category : chosen.categories()) {
         if (category.itemCount > 0)
-            names << category.name;
+            names << CleanPlan::shownName(category.name);
     }
     QString text = names.join(QStringLiteral(", "));
     const qint64 kept = m_cleanResult->plan.selectedItems() - m_figures.items;

@@ -424,10 +424,11 @@ while :; do sleep 0.02; done
             ]
         }
 
-        // The names no translation touches: the fixture's apps, files and addresses, and the
-        // app's own name.
+        // The names no translation touches: the fixture's apps and files, the sizes its cleaner
+        // prints (shown as printed when a cleaner writes no report), the kind of package an app
+        // comes in, and the app's own name.
         readonly property var dataWords: ["Quenvale", "Alpha", "Beta", "Gamma", "Chrome cache",
-                                          "app.log", "User caches", "Trash", "Thumbnails"]
+                                          "app.log", "1.5 GB", "30 MB", "AppImage"]
 
         function test_screens(data) {
             const item = data.open()
