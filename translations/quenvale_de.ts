@@ -260,9 +260,9 @@ Fehler: %1</translation>
         <translation>quenvale-cli: %1 kann nicht deinstalliert werden: %2; nichts wurde entfernt</translation>
     </message>
     <message>
-        <source>Removing %1 also removes: %2.</source>
+        <source>Removing %1 also removes: %2</source>
         <extracomment>%1 is the app&apos;s name, %2 the packages removed with it</extracomment>
-        <translation>Mit %1 wird auch entfernt: %2.</translation>
+        <translation>Mit %1 wird auch entfernt: %2</translation>
     </message>
 </context>
 <context>
@@ -2350,9 +2350,9 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
         <translation>Snaps</translation>
     </message>
     <message>
-        <source>Removing %1 also removes: %2.</source>
+        <source>Removing %1 also removes: %2</source>
         <extracomment>%1 is the app&apos;s name, %2 the packages removed with it</extracomment>
-        <translation>Mit %1 wird auch entfernt: %2.</translation>
+        <translation>Mit %1 wird auch entfernt: %2</translation>
     </message>
 </context>
 <context>

@@ -214,7 +214,7 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
             if (!along.isEmpty())
                 //: %1 is the app's name, %2 the packages removed with it
                 list += QStringLiteral("    ") +
-                        QCoreApplication::translate("AppsCommand", "Removing %1 also removes: %2.")
+                        QCoreApplication::translate("AppsCommand", "Removing %1 also removes: %2")
                             .arg(app.name, along.join(QStringLiteral(", "))) +
                         QLatin1Char('\n');
         }

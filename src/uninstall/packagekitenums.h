@@ -31,6 +31,7 @@ enum Exit : uint {
 enum ErrorCode : uint {
     ErrorUnknown = 0,
     ErrorPackageNotInstalled = 7,
+    ErrorPackageNotFound = 8,
     ErrorDepResolutionFailed = 13,
     ErrorTransactionCancelled = 17,
     ErrorCannotRemoveSystemPackage = 20,
@@ -38,6 +39,7 @@ enum ErrorCode : uint {
     ErrorNotAuthorized = 48,
     ErrorPackageFailedToRemove = 59,
     ErrorUpdateFailedDueToRunningProcess = 60,
+    ErrorFileNotFound = 42,
     ErrorLockRequired = 67,
 };
 

@@ -135,8 +135,8 @@ QCoro::Task<std::expected<void, Error>> PackageRemover::remove(PlatformProfile p
         };
     const QString removePackages = QStringLiteral("RemovePackages");
     const QVariantList removalArguments = removeArguments(transactionFlagNone, app.packageId);
-    const PackageKitClient::Outcome removal = co_await PackageKitClient::run(
-        profile, removePackages, removalArguments, options, report);
+    const PackageKitClient::Outcome removal =
+        co_await PackageKitClient::run(profile, removePackages, removalArguments, options, report);
     if (!removal.ok())
         co_return failure(removal);
 
@@ -147,7 +147,11 @@ QCoro::Task<std::expected<void, Error>> PackageRemover::remove(PlatformProfile p
     const PackageKitClient::Options plain;
     const PackageKitClient::Outcome resolved =
         co_await PackageKitClient::run(profile, resolve, resolveArguments, plain);
-    if (!resolved.ok())
+    // Some backends answer a name they cannot find with an error rather than with nothing.
+    const bool nothingFound = resolved.failure == PackageKitTransaction::Failure::PackageKitError &&
+                              (resolved.errorCode == ErrorPackageNotFound ||
+                               resolved.errorCode == ErrorPackageNotInstalled);
+    if (!resolved.ok() && !nothingFound)
         co_return failure(resolved);
     for (const PackageKitTransaction::Package &package : resolved.packages) {
         const std::optional<PackageId> found = PackageId::parse(package.id);

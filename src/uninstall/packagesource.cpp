@@ -184,7 +184,10 @@ PackageListing PackageSource::list(const PlatformProfile &profile)
     const PackageKitClient::Outcome search = PackageKitClient::runBlocking(
         profile, QStringLiteral("SearchFiles"),
         {QVariant::fromValue(filterInstalled), QVariant(QStringList(entries.keys()))});
-    if (!search.ok())
+    // Entries no package owns may be answered with an error rather than with nothing.
+    if (!search.ok() &&
+        !(search.failure == PackageKitTransaction::Failure::PackageKitError &&
+          (search.errorCode == ErrorFileNotFound || search.errorCode == ErrorPackageNotFound)))
         return failed(search);
     QStringList ids;
     for (const PackageKitTransaction::Package &package : search.packages) {

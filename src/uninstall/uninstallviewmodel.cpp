@@ -507,7 +507,7 @@ QString UninstallViewModel::confirmationAlsoRemovesMessage() const
         const QStringList names = m_plans.value(app.id).alsoRemoves;
         if (!names.isEmpty())
             //: %1 is the app's name, %2 the packages removed with it
-            sentences << tr("Removing %1 also removes: %2.")
+            sentences << tr("Removing %1 also removes: %2")
                              .arg(app.name, names.join(QStringLiteral(", ")));
     }
     return sentences.join(QLatin1Char('\n'));

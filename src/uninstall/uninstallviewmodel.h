@@ -57,7 +57,7 @@ class UninstallViewModel : public QObject {
     Q_PROPERTY(QString kindsText READ kindsText NOTIFY packagesChanged)
     // While the alert is up, a simulated removal of each chosen package says what goes along:
     // the packages' names (the chosen ones left out; empty when none), a sentence per app
-    // ("Removing LibreOffice Writer also removes: libreoffice-core, libreoffice-common."), and
+    // ("Removing LibreOffice Writer also removes: libreoffice-core, libreoffice-common"), and
     // why a removal would be refused ("Removing it would remove parts of the system"); empty
     // when nothing stands in the way. The alert's Uninstall waits while isSimulating.
     Q_PROPERTY(

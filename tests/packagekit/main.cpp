@@ -52,6 +52,7 @@ int main(int argc, char **argv)
         {"hang-during", "Never finish this method (or simulate).", "stage"},
         {"keep-installed", "The real removal succeeds but leaves the package installed."},
         {"system-package", "This package counts as essential.", "name"},
+        {"nothing-found-is-error", "Resolve and SearchFiles that find nothing fail."},
     });
     parser.addHelpOption();
     parser.process(app);
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     switches.hangDuring = parser.value("hang-during");
     switches.keepInstalled = parser.isSet("keep-installed");
     switches.systemPackages = parser.values("system-package");
+    switches.nothingFoundIsError = parser.isSet("nothing-found-is-error");
     PackageKitStandIn standIn(bus, json["backend"].toString("apt"),
                               readPackages(json["packages"].toArray()), parser.value("root"),
                               parser.value("log"), switches);

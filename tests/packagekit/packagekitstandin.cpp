@@ -32,6 +32,7 @@ constexpr uint statusDepResolve = 13;
 constexpr uint statusFinished = 18;
 constexpr uint statusWaitingForAuth = 31;
 constexpr uint errorPackageNotFound = 8;
+constexpr uint errorFileNotFound = 42;
 constexpr uint errorCannotRemoveSystemPackage = 20;
 constexpr uint errorNotAuthorized = 48;
 constexpr uint errorUpdateFailedDueToRunningProcess = 60;
@@ -274,6 +275,7 @@ void PackageKitStandIn::searchFiles(const QString &path, quint64 filter, const Q
     later([=, this] { setProgress(path, statusQuery, 101); });
     if (m_switches.hangDuring == QLatin1String("SearchFiles"))
         return;
+    bool found = false;
     for (const Package &candidate : std::as_const(m_packages)) {
         if ((filter & filterInstalled) && !candidate.installed)
             continue;
@@ -287,6 +289,14 @@ void PackageKitStandIn::searchFiles(const QString &path, quint64 filter, const Q
         });
         if (owns)
             later([=, this] { package(path, infoInstalled, candidate); });
+        found = found || owns;
+    }
+    if (!found && m_switches.nothingFoundIsError) {
+        later([=, this] {
+            error(path, errorFileNotFound, QStringLiteral("no package owns these files"));
+            finished(path, exitFailed);
+        });
+        return;
     }
     later([=, this] { finished(path, exitSuccess); });
 }
@@ -338,9 +348,19 @@ void PackageKitStandIn::getDetails(const QString &path, const QStringList &ids)
 void PackageKitStandIn::resolve(const QString &path, const QStringList &names)
 {
     later([=, this] { setProgress(path, statusQuery, 101); });
+    bool found = false;
     for (const Package &candidate : std::as_const(m_packages)) {
-        if (candidate.installed && names.contains(candidate.name()))
+        if (candidate.installed && names.contains(candidate.name())) {
             later([=, this] { package(path, infoInstalled, candidate); });
+            found = true;
+        }
+    }
+    if (!found && m_switches.nothingFoundIsError) {
+        later([=, this] {
+            error(path, errorPackageNotFound, names.join(' ') + QStringLiteral(" not found"));
+            finished(path, exitFailed);
+        });
+        return;
     }
     later([=, this] { finished(path, exitSuccess); });
 }

@@ -48,6 +48,8 @@ public:
         bool keepInstalled = false;
         // Packages that count as essential whatever the fixture says.
         QStringList systemPackages;
+        // Resolve and SearchFiles that find nothing end with an error, as some backends do.
+        bool nothingFoundIsError = false;
     };
 
     PackageKitStandIn(QDBusConnection bus, QString backend, QList<Package> packages,

@@ -60,7 +60,10 @@ private slots:
     void listing_data();
     void listing();
     void listingAsksOnceForTheShownEntries();
+    void removalCallsAndOutcome_data();
     void removalCallsAndOutcome();
+    void entriesNobodyOwns_data();
+    void entriesNobodyOwns();
     void simulation_data();
     void simulation();
     void removalFailures_data();
@@ -111,7 +114,10 @@ void tst_packagekit::init()
          package(sysmonId, groupAdmin, 300'000, applications({"sysmon.desktop"}), {baseId}),
          package(baseId, groupSystem, 500'000, {}, {}, true),
          package(calcId, groupAdmin, 700'000, applications({"calc.desktop"}), {libsysId}),
-         package(libsysId, groupSystem, 100'000, {})});
+         package(libsysId, groupSystem, 100'000, {}),
+         // A reply that is not a package id steers nothing.
+         package("Bad Name;1.0;amd64;installed", groupAdmin, 1, applications({"bad.desktop"}))});
+    writeEntry(m_root, "bad.desktop", "Name=Bad\n");
     writeEntry(m_root, "gimp.desktop", "Name=GNU Image Manipulation Program\nIcon=gimp\n");
     makeFile(m_root + "/usr/share/icons/hicolor/256x256/apps/gimp.png", 100);
     writeEntry(m_root, "libreoffice-writer.desktop",
@@ -179,6 +185,8 @@ void tst_packagekit::listing_data()
     QTest::newRow("what only goes along has no entry")
         << "package/gimp-plugin-registry" << false << ""
         << "" << qint64(0) << "";
+    QTest::newRow("an id that does not parse") << "package/Bad Name" << false << ""
+                                               << "" << qint64(0) << "";
 }
 
 void tst_packagekit::listing()
@@ -232,7 +240,7 @@ void tst_packagekit::listingAsksOnceForTheShownEntries()
         searched << path.toString();
     searched.sort();
     QCOMPARE(searched,
-             applications({"calc.desktop", "gimp.desktop", "handmade.desktop",
+             applications({"bad.desktop", "calc.desktop", "gimp.desktop", "handmade.desktop",
                            "libreoffice-writer.desktop", "sysmon.desktop", "xterm.desktop"}));
     const QJsonArray hints = m_standIn->callsTo("SetHints").first()["args"].toArray();
     QCOMPARE(hints.at(0).toArray().at(0).toString(), QString("interactive=false"));
@@ -243,9 +251,18 @@ void tst_packagekit::listingAsksOnceForTheShownEntries()
     QCOMPARE(m_standIn->callsTo("RemovePackages").size(), 0);
 }
 
+void tst_packagekit::removalCallsAndOutcome_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::newRow("Resolve finds nothing") << QStringList{};
+    QTest::newRow("Resolve says it found nothing") << QStringList{"--nothing-found-is-error"};
+}
+
 void tst_packagekit::removalCallsAndOutcome()
 {
+    QFETCH(QStringList, switches);
     const AppInfo gimp = listed("package/gimp");
+    startStandIn(switches);
     QList<std::pair<int, QString>> progress;
     const std::expected<UninstallOutcome, Error> outcome = QCoro::waitFor(Uninstaller::uninstall(
         m_profile, gimp, {m_root + "/.config/GIMP"}, QStringList{"gimp-plugin-registry"},
@@ -292,6 +309,27 @@ void tst_packagekit::removalCallsAndOutcome()
     // And the next listing no longer has it.
     for (const AppInfo &app : AppInventory::list(m_profile).apps)
         QVERIFY(app.key != "package/gimp");
+}
+
+void tst_packagekit::entriesNobodyOwns_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::newRow("SearchFiles finds nothing") << QStringList{};
+    QTest::newRow("SearchFiles says it found nothing") << QStringList{"--nothing-found-is-error"};
+}
+
+void tst_packagekit::entriesNobodyOwns()
+{
+    QFETCH(QStringList, switches);
+    for (const QString &name : QDir(m_root + "/usr/share/applications").entryList(QDir::Files)) {
+        if (name != "handmade.desktop")
+            QFile::remove(m_root + "/usr/share/applications/" + name);
+    }
+    startStandIn(switches);
+    const AppListing listing = AppInventory::list(m_profile);
+    QCOMPARE(listing.packagesUnavailable, QString());
+    QCOMPARE(namesOf(listing.apps), QStringList{"Tool"});
+    QCOMPARE(m_standIn->callsTo("GetFiles").size(), 0);
 }
 
 void tst_packagekit::simulation_data()
@@ -444,7 +482,7 @@ void tst_packagekit::confirmationShowsWhatGoesAlong()
     QTRY_VERIFY(!model.isSimulating());
     QCOMPARE(model.confirmationAlsoRemoves(), QStringList{"libreoffice"});
     QCOMPARE(model.confirmationAlsoRemovesMessage(),
-             QString("Removing LibreOffice Writer also removes: libreoffice."));
+             QString("Removing LibreOffice Writer also removes: libreoffice"));
     QCOMPARE(model.simulationError(), QString());
 
     QSignalSpy progress(&model, &UninstallViewModel::removalProgressChanged);
