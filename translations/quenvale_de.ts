@@ -1233,6 +1233,14 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
     </message>
 </context>
 <context>
+    <name>PackageConfirmation</name>
+    <message>
+        <source>Removing %1 also removes: %2</source>
+        <extracomment>%1 is the app&apos;s name, %2 the packages removed with it</extracomment>
+        <translation type="unfinished">Mit %1 wird auch entfernt: %2</translation>
+    </message>
+</context>
+<context>
     <name>PackageKitClient</name>
     <message>
         <source>the system bus cannot be reached</source>
@@ -2348,11 +2356,6 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
     <message>
         <source>snaps</source>
         <translation>Snaps</translation>
-    </message>
-    <message>
-        <source>Removing %1 also removes: %2</source>
-        <extracomment>%1 is the app&apos;s name, %2 the packages removed with it</extracomment>
-        <translation>Mit %1 wird auch entfernt: %2</translation>
     </message>
 </context>
 <context>

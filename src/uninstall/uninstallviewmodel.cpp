@@ -55,7 +55,15 @@ QString failureSummary(const QStringList &failures)
 
 } // namespace
 
-UninstallViewModel::UninstallViewModel(QObject *parent) : QObject(parent) {}
+UninstallViewModel::UninstallViewModel(QObject *parent) : QObject(parent)
+{
+    connect(&m_packagePlans, &PackageConfirmation::changed, this,
+            &UninstallViewModel::confirmationChanged);
+    connect(&m_packagePlans, &PackageConfirmation::simulatingChanged, this,
+            &UninstallViewModel::isSimulatingChanged);
+    connect(&m_packagePlans, &PackageConfirmation::removesSystem, this,
+            &UninstallViewModel::markRemovesSystem);
+}
 
 void UninstallViewModel::setMoleService(MoleService *service)
 {
@@ -202,7 +210,7 @@ QVariantList UninstallViewModel::confirmationApps() const
                                 {QStringLiteral("icon"), app.icon},
                                 {QStringLiteral("path"), app.path},
                                 {QStringLiteral("packageId"), app.packageId},
-                                {QStringLiteral("alsoRemoves"), m_plans.value(app.id).alsoRemoves},
+                                {QStringLiteral("alsoRemoves"), m_packagePlans.alsoRemoves(app.id)},
                                 {QStringLiteral("leftovers"), leftovers}});
     }
     return apps;
@@ -408,7 +416,7 @@ QCoro::Task<> UninstallViewModel::removeSelected()
         PackageRemover::Progress progress;
         if (target.kind == AppKind::Package) {
             // Only what the alert showed may go along; without a simulation, nothing may.
-            confirmed = m_plans.value(target.id).alsoRemoves;
+            confirmed = m_packagePlans.alsoRemoves(target.id);
             progress = [self](int percentage, const QString &status) {
                 if (self)
                     self->setRemovalProgress(percentage, status);
@@ -441,8 +449,7 @@ QCoro::Task<> UninstallViewModel::removeSelected()
     if (!problems.isEmpty())
         self->setErrorMessage(problems.join(QLatin1Char('\n')));
     self->m_declinedLeftovers.clear();
-    self->m_plans.clear();
-    self->m_simulationErrors.clear();
+    self->m_packagePlans.clear();
     self->setSelection({});
     co_await self->reloadList();
     if (!self)
@@ -485,44 +492,17 @@ QString UninstallViewModel::kindsText() const
 
 QStringList UninstallViewModel::confirmationAlsoRemoves() const
 {
-    const AppInfoList targets = selectedTargets();
-    QSet<QString> chosen;
-    for (const AppInfo &app : targets)
-        chosen.insert(app.packageId.section(QLatin1Char(';'), 0, 0));
-    QStringList names;
-    for (const AppInfo &app : targets) {
-        for (const QString &name : m_plans.value(app.id).alsoRemoves) {
-            if (!chosen.contains(name) && !names.contains(name))
-                names << name;
-        }
-    }
-    names.sort();
-    return names;
+    return m_packagePlans.alsoRemoves(selectedTargets());
 }
 
 QString UninstallViewModel::confirmationAlsoRemovesMessage() const
 {
-    QStringList sentences;
-    for (const AppInfo &app : selectedTargets()) {
-        const QStringList names = m_plans.value(app.id).alsoRemoves;
-        if (!names.isEmpty())
-            //: %1 is the app's name, %2 the packages removed with it
-            sentences << tr("Removing %1 also removes: %2")
-                             .arg(app.name, names.join(QStringLiteral(", ")));
-    }
-    return sentences.join(QLatin1Char('\n'));
+    return m_packagePlans.alsoRemovesMessage(selectedTargets());
 }
 
 QString UninstallViewModel::simulationError() const
 {
-    const AppInfoList targets = selectedTargets();
-    QStringList errors;
-    for (const AppInfo &app : targets) {
-        const QString error = m_simulationErrors.value(app.id);
-        if (!error.isEmpty())
-            errors << (targets.size() == 1 ? error : app.name + QStringLiteral(": ") + error);
-    }
-    return errors.join(QLatin1Char('\n'));
+    return m_packagePlans.errors(selectedTargets());
 }
 
 void UninstallViewModel::setRemovalProgress(int percentage, const QString &status)
@@ -547,40 +527,5 @@ void UninstallViewModel::markRemovesSystem(const QUuid &id)
 
 QCoro::Task<> UninstallViewModel::simulateSelected()
 {
-    QPointer<UninstallViewModel> self(this);
-    QPointer<MoleService> service = m_moleService;
-    const quint64 round = ++m_simulationRound;
-    m_plans.clear();
-    m_simulationErrors.clear();
-    AppInfoList packages;
-    for (const AppInfo &app : selectedTargets()) {
-        if (app.kind == AppKind::Package && app.removable)
-            packages << app;
-    }
-    emit confirmationChanged();
-    if (!service || packages.isEmpty())
-        co_return;
-    if (m_simulating++ == 0)
-        emit isSimulatingChanged();
-    for (const AppInfo &app : std::as_const(packages)) {
-        const std::expected<PackageRemovalPlan, Error> plan =
-            co_await service->simulatePackageRemoval(app);
-        if (!self)
-            co_return;
-        if (round != self->m_simulationRound)
-            break;
-        if (!plan) {
-            self->m_simulationErrors.insert(app.id, plan.error().description);
-        } else if (plan->removesSystem) {
-            self->m_simulationErrors.insert(app.id, PackageSource::removesSystemReason());
-            self->markRemovesSystem(app.id);
-        } else {
-            self->m_plans.insert(app.id, *plan);
-        }
-        emit self->confirmationChanged();
-        if (!service)
-            break;
-    }
-    if (--self->m_simulating == 0)
-        emit self->isSimulatingChanged();
+    return m_packagePlans.simulate(m_moleService, selectedTargets());
 }

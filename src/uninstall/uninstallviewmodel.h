@@ -4,7 +4,7 @@
 #include "appinfo.h"
 #include "applistmodel.h"
 #include "moleservice.h"
-#include "packageremover.h"
+#include "packageconfirmation.h"
 
 #include <QHash>
 #include <QObject>
@@ -101,7 +101,7 @@ public:
     QString kindsText() const;
     QStringList confirmationAlsoRemoves() const;
     QString confirmationAlsoRemovesMessage() const;
-    bool isSimulating() const { return m_simulating > 0; }
+    bool isSimulating() const { return m_packagePlans.isSimulating(); }
     QString simulationError() const;
     int removalProgress() const { return m_removalProgress; }
     QString removalStatus() const { return m_removalStatus; }
@@ -180,12 +180,8 @@ private:
     bool m_showingPermissionsSheet = false;
     QString m_packagesUnavailable;
     QString m_packageBackend;
-    // The simulated removals of this alert's packages, by app; a simulation's error instead.
-    QHash<QUuid, PackageRemovalPlan> m_plans;
-    QHash<QUuid, QString> m_simulationErrors;
-    // Simulations are numbered as the alert starts them; one for an older alert is dropped.
-    quint64 m_simulationRound = 0;
-    int m_simulating = 0;
+    // The simulated removals of this alert's packages.
+    PackageConfirmation m_packagePlans;
     int m_removalProgress = -1;
     QString m_removalStatus;
 };
