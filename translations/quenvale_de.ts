@@ -1237,7 +1237,7 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
     <message>
         <source>Removing %1 also removes: %2</source>
         <extracomment>%1 is the app&apos;s name, %2 the packages removed with it</extracomment>
-        <translation type="unfinished">Mit %1 wird auch entfernt: %2</translation>
+        <translation>Mit %1 wird auch entfernt: %2</translation>
     </message>
 </context>
 <context>
