@@ -65,7 +65,8 @@ QCoro::Task<PackageKitClient::Outcome> PackageKitClient::run(PlatformProfile pro
     co_return transaction->outcome();
 }
 
-QString PackageKitClient::backendName(const PlatformProfile &profile, Outcome *failure)
+QVariant PackageKitClient::daemonProperty(const PlatformProfile &profile, const QString &name,
+                                          Outcome *failure)
 {
     const QDBusConnection bus = connection(profile);
     Outcome outcome;
@@ -74,19 +75,16 @@ QString PackageKitClient::backendName(const PlatformProfile &profile, Outcome *f
         outcome.errorText = tr("the system bus cannot be reached");
     } else {
         QDBusMessage get = QDBusMessage::createMethodCall(
-            PackageKitTransaction::service, QStringLiteral("/"),
+            PackageKitTransaction::service, PackageKitTransaction::rootPath,
             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        get << PackageKitTransaction::rootInterface << QStringLiteral("BackendName");
+        get << PackageKitTransaction::rootInterface << name;
         // Starting the daemon on demand takes a moment; a stand-in on a test bus answers at once.
         const int timeout =
             int(std::min<qint64>(PackageKitTransaction::defaultStallTimeout().count(), 60'000));
         const QDBusMessage reply = bus.call(get, QDBus::Block, timeout);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             const QVariant value = reply.arguments().first();
-            const QString name = value.canConvert<QDBusVariant>()
-                                     ? value.value<QDBusVariant>().variant().toString()
-                                     : value.toString();
-            return name.isEmpty() ? QStringLiteral("unknown") : name;
+            return value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
         }
         const QString error = reply.errorName();
         if (error.startsWith(QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) ||

@@ -31,9 +31,10 @@ public:
     static QCoro::Task<Outcome> run(PlatformProfile profile, QString method, QVariantList arguments,
                                     Options options = {}, Progress progress = {});
 
-    // The daemon's BackendName ("apt", "dnf"); empty with the outcome's failure when it cannot be
-    // read. Blocking.
-    static QString backendName(const PlatformProfile &profile, Outcome *failure = nullptr);
+    // One property of the daemon (BackendName, Filters...); invalid with the outcome's failure
+    // when it cannot be read. Blocking; the first call may start the daemon.
+    static QVariant daemonProperty(const PlatformProfile &profile, const QString &name,
+                                   Outcome *failure = nullptr);
 
     // Why a transaction failed, in a person's words (no full stop).
     static QString describe(const Outcome &outcome);

@@ -13,6 +13,8 @@ constexpr quint64 bit(unsigned value)
 
 // PkFilterEnum
 constexpr quint64 filterInstalled = bit(2);
+// Packages that install a desktop entry for an application.
+constexpr quint64 filterApplication = bit(24);
 
 // PkTransactionFlagEnum; a real removal passes no flag at all.
 constexpr quint64 transactionFlagNone = 0;

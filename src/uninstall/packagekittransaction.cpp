@@ -98,7 +98,7 @@ void PackageKitTransaction::start(const QString &method, const QVariantList &arg
     });
     m_stall.start(m_options.stallTimeout);
     QDBusMessage create = QDBusMessage::createMethodCall(
-        service, QStringLiteral("/"), rootInterface, QStringLiteral("CreateTransaction"));
+        service, rootPath, rootInterface, QStringLiteral("CreateTransaction"));
     auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(create), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &PackageKitTransaction::created);
 }
@@ -114,7 +114,7 @@ void PackageKitTransaction::created(QDBusPendingCallWatcher *call)
         return;
     }
     m_path = reply.value().path();
-    if (m_path.isEmpty() || m_path == QLatin1String("/")) {
+    if (m_path.isEmpty() || m_path == QLatin1String("/") || m_path == rootPath) {
         fail(Failure::CallFailed, tr("PackageKit gave no transaction"));
         return;
     }

@@ -25,6 +25,8 @@ class PackageKitTransaction : public QObject {
 public:
     static inline const QString service = QStringLiteral("org.freedesktop.PackageKit");
     static inline const QString rootInterface = QStringLiteral("org.freedesktop.PackageKit");
+    // The daemon's own object; transactions live at paths of their own ("/12_abcdef").
+    static inline const QString rootPath = QStringLiteral("/org/freedesktop/PackageKit");
     static inline const QString interface =
         QStringLiteral("org.freedesktop.PackageKit.Transaction");
 

@@ -1,5 +1,6 @@
-// Listing packaged apps: desktop entries read from the disk, their packages from PackageKit in
-// three transactions for all of them at once (SearchFiles, GetFiles, GetDetails).
+// Listing packaged apps: desktop entries read from the disk, their packages from PackageKit: the
+// installed applications (GetPackages) or each entry's owner (SearchFiles), their files
+// (GetFiles) and details (GetDetails), each transaction for all packages at once.
 #include "packagesource.h"
 
 #include "appsources.h"
@@ -14,6 +15,7 @@
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <expected>
 #include <sys/stat.h>
 
 using namespace PackageKitEnums;
@@ -115,6 +117,50 @@ QHash<QString, Details> detailsById(const QList<QVariantMap> &all)
     return byId;
 }
 
+void addIds(QStringList &ids, const QList<PackageKitTransaction::Package> &packages)
+{
+    for (const PackageKitTransaction::Package &package : packages) {
+        if (PackageId::parse(package.id) && !ids.contains(package.id))
+            ids << package.id;
+    }
+}
+
+// The installed packages that install an application's desktop entry, in one transaction: where
+// the backend can tell (apt can).
+std::expected<QStringList, PackageKitClient::Outcome>
+installedApplications(const PlatformProfile &profile)
+{
+    const PackageKitClient::Outcome outcome =
+        PackageKitClient::runBlocking(profile, QStringLiteral("GetPackages"),
+                                      {QVariant::fromValue(filterInstalled | filterApplication)});
+    if (!outcome.ok())
+        return std::unexpected(outcome);
+    QStringList ids;
+    addIds(ids, outcome.packages);
+    return ids;
+}
+
+// The installed packages owning the files, one search each: backends read several values as
+// terms that must all match (apt finds nothing for two paths), so they are asked one by one.
+std::expected<QStringList, PackageKitClient::Outcome> owners(const PlatformProfile &profile,
+                                                             const QStringList &files)
+{
+    QStringList ids;
+    for (const QString &file : files) {
+        const PackageKitClient::Outcome search = PackageKitClient::runBlocking(
+            profile, QStringLiteral("SearchFiles"),
+            {QVariant::fromValue(filterInstalled), QVariant(QStringList{file})});
+        // A file no package owns may be answered with an error rather than with nothing.
+        const bool nobody =
+            search.failure == PackageKitTransaction::Failure::PackageKitError &&
+            (search.errorCode == ErrorFileNotFound || search.errorCode == ErrorPackageNotFound);
+        if (!search.ok() && !nobody)
+            return std::unexpected(search);
+        addIds(ids, search.packages);
+    }
+    return ids;
+}
+
 } // namespace
 
 QString PackageSource::kindWord(const QString &backend)
@@ -170,30 +216,27 @@ PackageListing PackageSource::list(const PlatformProfile &profile)
         return listing;
 
     PackageKitClient::Outcome failure;
-    listing.backend = PackageKitClient::backendName(profile, &failure);
-    if (listing.backend.isEmpty()) {
+    const QVariant backend =
+        PackageKitClient::daemonProperty(profile, QStringLiteral("BackendName"), &failure);
+    if (!backend.isValid()) {
         listing.unavailable = unavailableLine(PackageKitClient::describe(failure));
         return listing;
     }
+    listing.backend = backend.toString().isEmpty() ? QStringLiteral("unknown") : backend.toString();
     const auto failed = [&listing](const PackageKitClient::Outcome &outcome) {
         listing.unavailable = unavailableLine(PackageKitClient::describe(outcome));
         return listing;
     };
 
-    // Which installed packages own the entries...
-    const PackageKitClient::Outcome search = PackageKitClient::runBlocking(
-        profile, QStringLiteral("SearchFiles"),
-        {QVariant::fromValue(filterInstalled), QVariant(QStringList(entries.keys()))});
-    // Entries no package owns may be answered with an error rather than with nothing.
-    if (!search.ok() &&
-        !(search.failure == PackageKitTransaction::Failure::PackageKitError &&
-          (search.errorCode == ErrorFileNotFound || search.errorCode == ErrorPackageNotFound)))
-        return failed(search);
-    QStringList ids;
-    for (const PackageKitTransaction::Package &package : search.packages) {
-        if (PackageId::parse(package.id) && !ids.contains(package.id))
-            ids << package.id;
-    }
+    // Which installed packages may own the entries...
+    const quint64 filters =
+        PackageKitClient::daemonProperty(profile, QStringLiteral("Filters")).toULongLong();
+    const std::expected<QStringList, PackageKitClient::Outcome> candidates =
+        filters & filterApplication ? installedApplications(profile)
+                                    : owners(profile, entries.keys());
+    if (!candidates)
+        return failed(candidates.error());
+    const QStringList ids = *candidates;
     if (ids.isEmpty())
         return listing;
 
@@ -202,9 +245,39 @@ PackageListing PackageSource::list(const PlatformProfile &profile)
         PackageKitClient::runBlocking(profile, QStringLiteral("GetFiles"), {QVariant(ids)});
     if (!files.ok())
         return failed(files);
-    // ...and what PackageKit knows of each.
+    struct Owner {
+        QString id;
+        QList<const DesktopEntry *> entries;
+    };
+    QList<Owner> owners;
+    QSet<QString> claimed;
+    QSet<QString> names;
+    for (const QString &id : ids) {
+        Owner owner{id, {}};
+        for (const QString &file : files.files.value(id)) {
+            const QString path = QDir::cleanPath(file);
+            const auto entry = entries.constFind(path);
+            // One entry belongs to one package; a reply that says otherwise is not believed twice.
+            if (entry != entries.cend() && !claimed.contains(path)) {
+                claimed.insert(path);
+                owner.entries << &entry.value();
+            }
+        }
+        const QString name = PackageId::parse(id)->name;
+        if (!owner.entries.isEmpty() && !names.contains(name)) {
+            names.insert(name);
+            owners << owner;
+        }
+    }
+    if (owners.isEmpty())
+        return listing;
+
+    // ...and what PackageKit knows of those that provide an app.
+    QStringList providing;
+    for (const Owner &owner : std::as_const(owners))
+        providing << owner.id;
     const PackageKitClient::Outcome details =
-        PackageKitClient::runBlocking(profile, QStringLiteral("GetDetails"), {QVariant(ids)});
+        PackageKitClient::runBlocking(profile, QStringLiteral("GetDetails"), {QVariant(providing)});
     if (!details.ok())
         return failed(details);
     const QHash<QString, Details> detailsOf = detailsById(details.details);
@@ -212,24 +285,10 @@ PackageListing PackageSource::list(const PlatformProfile &profile)
     const QString iconRoot = profile.systemRoot;
     const QStringList iconFolders = {iconRoot + "/usr/share/icons",
                                      iconRoot + "/usr/share/pixmaps"};
-    QSet<QString> claimed;
-    QSet<QString> listedNames;
-    for (const QString &id : std::as_const(ids)) {
+    for (const Owner &owner : std::as_const(owners)) {
+        const QString &id = owner.id;
         const PackageId packageId = *PackageId::parse(id);
-        QList<const DesktopEntry *> owned;
-        for (const QString &file : files.files.value(id)) {
-            const QString path = QDir::cleanPath(file);
-            const auto entry = entries.constFind(path);
-            // One entry belongs to one package; a reply that says otherwise is not believed twice.
-            if (entry != entries.cend() && !claimed.contains(path)) {
-                claimed.insert(path);
-                owned << &entry.value();
-            }
-        }
-        if (owned.isEmpty() || listedNames.contains(packageId.name))
-            continue;
-        listedNames.insert(packageId.name);
-        const DesktopEntry *entry = mainEntry(owned, packageId.name);
+        const DesktopEntry *entry = mainEntry(owner.entries, packageId.name);
         const Details info = detailsOf.value(id);
 
         AppInfo app;

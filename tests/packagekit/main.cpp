@@ -53,6 +53,7 @@ int main(int argc, char **argv)
         {"keep-installed", "The real removal succeeds but leaves the package installed."},
         {"system-package", "This package counts as essential.", "name"},
         {"nothing-found-is-error", "Resolve and SearchFiles that find nothing fail."},
+        {"no-application-filter", "The backend has no application filter."},
     });
     parser.addHelpOption();
     parser.process(app);
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     switches.keepInstalled = parser.isSet("keep-installed");
     switches.systemPackages = parser.values("system-package");
     switches.nothingFoundIsError = parser.isSet("nothing-found-is-error");
+    switches.noApplicationFilter = parser.isSet("no-application-filter");
     PackageKitStandIn standIn(bus, json["backend"].toString("apt"),
                               readPackages(json["packages"].toArray()), parser.value("root"),
                               parser.value("log"), switches);

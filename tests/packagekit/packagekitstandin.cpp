@@ -17,6 +17,8 @@
 namespace {
 
 const QString rootInterface = QStringLiteral("org.freedesktop.PackageKit");
+// Where packagekitd serves its own interface; anything else at the top is a transaction.
+const QString rootPath = QStringLiteral("/org/freedesktop/PackageKit");
 const QString transactionInterface = QStringLiteral("org.freedesktop.PackageKit.Transaction");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
@@ -37,6 +39,7 @@ constexpr uint errorCannotRemoveSystemPackage = 20;
 constexpr uint errorNotAuthorized = 48;
 constexpr uint errorUpdateFailedDueToRunningProcess = 60;
 constexpr quint64 filterInstalled = quint64(1) << 2;
+constexpr quint64 filterApplication = quint64(1) << 24;
 constexpr quint64 flagSimulate = quint64(1) << 2;
 
 QJsonValue jsonOf(const QVariant &value)
@@ -97,7 +100,7 @@ bool PackageKitStandIn::handleMessage(const QDBusMessage &message, const QDBusCo
     record(message);
     if (message.interface() == propertiesInterface)
         return handleProperties(message);
-    if (message.path() == QLatin1String("/"))
+    if (message.path() == rootPath)
         return handleRoot(message);
     return handleTransaction(message);
 }
@@ -105,13 +108,19 @@ bool PackageKitStandIn::handleMessage(const QDBusMessage &message, const QDBusCo
 bool PackageKitStandIn::handleProperties(const QDBusMessage &message)
 {
     QVariantMap values;
-    if (message.path() == QLatin1String("/")) {
-        values = {{QStringLiteral("BackendName"), m_backend},
-                  {QStringLiteral("BackendDescription"), QStringLiteral("Quenvale stand-in")},
-                  {QStringLiteral("VersionMajor"), 1u},
-                  {QStringLiteral("VersionMinor"), 2u},
-                  {QStringLiteral("VersionMicro"), 6u},
-                  {QStringLiteral("Locked"), false}};
+    if (message.path() == rootPath) {
+        values = {
+            {QStringLiteral("BackendName"), m_backend},
+            {QStringLiteral("BackendDescription"), QStringLiteral("Quenvale stand-in")},
+            {QStringLiteral("VersionMajor"), 1u},
+            {QStringLiteral("VersionMinor"), 2u},
+            {QStringLiteral("VersionMicro"), 6u},
+            // installed, not installed, development, GUI, application (as apt says).
+            {QStringLiteral("Filters"),
+             QVariant::fromValue<quint64>(
+                 (quint64(1) << 2) | (quint64(1) << 3) | (quint64(1) << 4) | (quint64(1) << 6) |
+                 (m_switches.noApplicationFilter ? 0 : filterApplication))},
+            {QStringLiteral("Locked"), false}};
     } else if (m_transactions.contains(message.path())) {
         const Transaction &t = m_transactions[message.path()];
         values = {{QStringLiteral("Status"), t.status},
@@ -182,6 +191,9 @@ void PackageKitStandIn::run(const QString &path, const QDBusMessage &message)
     if (method == QLatin1String("SearchFiles") && signature == QLatin1String("tas")) {
         m_bus.send(message.createReply());
         searchFiles(path, args.at(0).toULongLong(), args.at(1).toStringList());
+    } else if (method == QLatin1String("GetPackages") && signature == QLatin1String("t")) {
+        m_bus.send(message.createReply());
+        getPackages(path, args.at(0).toULongLong());
     } else if (method == QLatin1String("GetFiles") && signature == QLatin1String("as")) {
         m_bus.send(message.createReply());
         getFiles(path, args.at(0).toStringList());
@@ -197,7 +209,8 @@ void PackageKitStandIn::run(const QString &path, const QDBusMessage &message)
                        args.at(2).toBool(), message.isInteractiveAuthorizationAllowed());
     } else if (method == QLatin1String("Cancel")) {
         m_bus.send(message.createReply());
-    } else if (QStringList{"SearchFiles", "GetFiles", "GetDetails", "Resolve", "RemovePackages"}
+    } else if (QStringList{"SearchFiles", "GetPackages", "GetFiles", "GetDetails", "Resolve",
+                           "RemovePackages"}
                    .contains(method)) {
         wrongArguments();
     } else {
@@ -279,7 +292,8 @@ void PackageKitStandIn::searchFiles(const QString &path, quint64 filter, const Q
     for (const Package &candidate : std::as_const(m_packages)) {
         if ((filter & filterInstalled) && !candidate.installed)
             continue;
-        const bool owns = std::any_of(values.cbegin(), values.cend(), [&](const QString &value) {
+        // Every value must match, as apt has it: two paths find nothing.
+        const bool owns = std::all_of(values.cbegin(), values.cend(), [&](const QString &value) {
             return value.contains(QLatin1Char('/'))
                        ? candidate.files.contains(value)
                        : std::any_of(candidate.files.cbegin(), candidate.files.cend(),
@@ -297,6 +311,32 @@ void PackageKitStandIn::searchFiles(const QString &path, quint64 filter, const Q
             finished(path, exitFailed);
         });
         return;
+    }
+    later([=, this] { finished(path, exitSuccess); });
+}
+
+void PackageKitStandIn::getPackages(const QString &path, quint64 filter)
+{
+    later([=, this] { setProgress(path, statusQuery, 101); });
+    if ((filter & filterApplication) && m_switches.noApplicationFilter) {
+        later([=, this] {
+            error(path, 14, QStringLiteral("filter not supported"));
+            finished(path, exitFailed);
+        });
+        return;
+    }
+    for (const Package &candidate : std::as_const(m_packages)) {
+        if ((filter & filterInstalled) && !candidate.installed)
+            continue;
+        // An application installs a desktop entry into the applications folder.
+        const bool application =
+            std::any_of(candidate.files.cbegin(), candidate.files.cend(), [](const QString &file) {
+                return file.startsWith(QLatin1String("/usr/share/applications/")) &&
+                       file.endsWith(QLatin1String(".desktop"));
+            });
+        if ((filter & filterApplication) && !application)
+            continue;
+        later([=, this] { package(path, infoInstalled, candidate); });
     }
     later([=, this] { finished(path, exitSuccess); });
 }

@@ -50,6 +50,8 @@ public:
         QStringList systemPackages;
         // Resolve and SearchFiles that find nothing end with an error, as some backends do.
         bool nothingFoundIsError = false;
+        // The backend cannot tell which packages are applications (no application filter).
+        bool noApplicationFilter = false;
     };
 
     PackageKitStandIn(QDBusConnection bus, QString backend, QList<Package> packages,
@@ -72,6 +74,7 @@ private:
     void run(const QString &path, const QDBusMessage &message);
     void searchFiles(const QString &path, quint64 filter, const QStringList &values);
     void getFiles(const QString &path, const QStringList &ids);
+    void getPackages(const QString &path, quint64 filter);
     void getDetails(const QString &path, const QStringList &ids);
     void resolve(const QString &path, const QStringList &names);
     void removePackages(const QString &path, quint64 flags, const QStringList &ids, bool allowDeps,

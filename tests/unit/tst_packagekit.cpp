@@ -59,7 +59,8 @@ private slots:
     void cleanup();
     void listing_data();
     void listing();
-    void listingAsksOnceForTheShownEntries();
+    void listingCalls_data();
+    void listingCalls();
     void removalCallsAndOutcome_data();
     void removalCallsAndOutcome();
     void entriesNobodyOwns_data();
@@ -218,9 +219,31 @@ void tst_packagekit::listing()
     QVERIFY(Uninstaller::isListedPlace(*found, m_profile));
 }
 
-void tst_packagekit::listingAsksOnceForTheShownEntries()
+void tst_packagekit::listingCalls_data()
 {
-    const AppInfo gimp = listed("package/gimp");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<bool>("applicationFilter");
+    QTest::newRow("the backend knows its applications") << QStringList{} << true;
+    QTest::newRow("the backend cannot tell") << QStringList{"--no-application-filter"} << false;
+}
+
+void tst_packagekit::listingCalls()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(bool, applicationFilter);
+    startStandIn(switches);
+    const AppListing listing = AppInventory::list(m_profile);
+    QStringList keys;
+    for (const AppInfo &app : listing.apps) {
+        if (app.kind == AppKind::Package)
+            keys << app.key;
+    }
+    keys.sort();
+    QCOMPARE(keys, QStringList({"package/calc", "package/gimp", "package/libreoffice-writer",
+                                "package/sysmon", "package/xterm"}));
+    const AppInfo gimp =
+        *std::find_if(listing.apps.cbegin(), listing.apps.cend(),
+                      [](const AppInfo &app) { return app.key == "package/gimp"; });
     QCOMPARE(gimp.icon, m_root + "/usr/share/icons/hicolor/256x256/apps/gimp.png");
     QCOMPARE(gimp.version, QString("2.10.34-1"));
     QStringList leftovers;
@@ -228,26 +251,50 @@ void tst_packagekit::listingAsksOnceForTheShownEntries()
         leftovers << leftover.path;
     QCOMPARE(leftovers, QStringList{m_root + "/.config/GIMP"});
 
-    // Three transactions for every app at once, each given its hints before its method.
-    QCOMPARE(
-        m_standIn->members(),
-        QStringList({"Get", "CreateTransaction", "SetHints", "SearchFiles", "CreateTransaction",
-                     "SetHints", "GetFiles", "CreateTransaction", "SetHints", "GetDetails"}));
-    const QJsonArray search = m_standIn->callsTo("SearchFiles").first()["args"].toArray();
-    QCOMPARE(search.at(0).toDouble(), 4.0); // the installed filter
-    QStringList searched;
-    for (const QJsonValue &path : search.at(1).toArray())
-        searched << path.toString();
-    searched.sort();
-    QCOMPARE(searched,
-             applications({"bad.desktop", "calc.desktop", "gimp.desktop", "handmade.desktop",
-                           "libreoffice-writer.desktop", "sysmon.desktop", "xterm.desktop"}));
-    const QJsonArray hints = m_standIn->callsTo("SetHints").first()["args"].toArray();
-    QCOMPARE(hints.at(0).toArray().at(0).toString(), QString("interactive=false"));
-    QVERIFY(hints.at(0).toArray().at(1).toString().startsWith("locale="));
-    const QJsonArray detailsAsked = m_standIn->callsTo("GetDetails").first()["args"].toArray();
-    QCOMPARE(detailsAsked.at(0).toArray().size(), 5);
-    QCOMPARE(m_standIn->callsTo("GetFiles").first()["args"].toArray(), detailsAsked);
+    // The daemon's backend and filters first; then each transaction created and given its
+    // hints before its method.
+    const QStringList members = m_standIn->members();
+    QCOMPARE(members.mid(0, 2), QStringList({"Get", "Get"}));
+    QCOMPARE(m_standIn->calls().first()["path"].toString(), QString("/org/freedesktop/PackageKit"));
+    for (qsizetype i = 2; i < members.size(); i += 3) {
+        QCOMPARE(members.at(i), QString("CreateTransaction"));
+        QCOMPARE(members.at(i + 1), QString("SetHints"));
+    }
+    for (const QJsonObject &hints : m_standIn->callsTo("SetHints")) {
+        const QJsonArray given = hints["args"].toArray().at(0).toArray();
+        QCOMPARE(given.at(0).toString(), QString("interactive=false"));
+        QVERIFY(given.at(1).toString().startsWith("locale="));
+    }
+    const QStringList shown =
+        applications({"bad.desktop", "calc.desktop", "gimp.desktop", "handmade.desktop",
+                      "libreoffice-writer.desktop", "sysmon.desktop", "xterm.desktop"});
+    if (applicationFilter) {
+        // One transaction: the installed packages that are applications.
+        const QList<QJsonObject> all = m_standIn->callsTo("GetPackages");
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first()["args"].toArray(),
+                 QJsonArray{double((quint64(1) << 2) | (quint64(1) << 24))});
+        QCOMPARE(m_standIn->callsTo("SearchFiles").size(), 0);
+    } else {
+        // One search per shown entry: several values would have to match all at once.
+        QStringList searched;
+        for (const QJsonObject &search : m_standIn->callsTo("SearchFiles")) {
+            const QJsonArray args = search["args"].toArray();
+            QCOMPARE(args.at(0).toDouble(), 4.0); // the installed filter
+            QCOMPARE(args.at(1).toArray().size(), 1);
+            searched << args.at(1).toArray().at(0).toString();
+        }
+        searched.sort();
+        QCOMPARE(searched, shown);
+        QCOMPARE(m_standIn->callsTo("GetPackages").size(), 0);
+    }
+    // Details only for the packages that provide a shown app.
+    QStringList detailed;
+    for (const QJsonValue &id :
+         m_standIn->callsTo("GetDetails").first()["args"].toArray().at(0).toArray())
+        detailed << id.toString().section(';', 0, 0);
+    detailed.sort();
+    QCOMPARE(detailed, QStringList({"calc", "gimp", "libreoffice-writer", "sysmon", "xterm"}));
     QCOMPARE(m_standIn->callsTo("RemovePackages").size(), 0);
 }
 
@@ -314,8 +361,9 @@ void tst_packagekit::removalCallsAndOutcome()
 void tst_packagekit::entriesNobodyOwns_data()
 {
     QTest::addColumn<QStringList>("switches");
-    QTest::newRow("SearchFiles finds nothing") << QStringList{};
-    QTest::newRow("SearchFiles says it found nothing") << QStringList{"--nothing-found-is-error"};
+    QTest::newRow("SearchFiles finds nothing") << QStringList{"--no-application-filter"};
+    QTest::newRow("SearchFiles says it found nothing")
+        << QStringList{"--no-application-filter", "--nothing-found-is-error"};
 }
 
 void tst_packagekit::entriesNobodyOwns()
