@@ -97,8 +97,8 @@ void PackageKitTransaction::start(const QString &method, const QVariantList &arg
         fail(Failure::Vanished, tr("PackageKit quit before the transaction finished"));
     });
     m_stall.start(m_options.stallTimeout);
-    QDBusMessage create = QDBusMessage::createMethodCall(
-        service, rootPath, rootInterface, QStringLiteral("CreateTransaction"));
+    QDBusMessage create = QDBusMessage::createMethodCall(service, rootPath, rootInterface,
+                                                         QStringLiteral("CreateTransaction"));
     auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(create), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &PackageKitTransaction::created);
 }
