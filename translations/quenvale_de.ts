@@ -124,6 +124,14 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>AppRowView</name>
+    <message>
+        <source>Cannot be removed: %1</source>
+        <extracomment>Under an app that cannot be removed; %1 says why (&quot;Part of the system&quot;)</extracomment>
+        <translation>Kann nicht entfernt werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>AppSources</name>
     <message>
         <source>Flatpak · system</source>
@@ -2221,6 +2229,10 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
         <extracomment>Button of the alert: removes the chosen apps and files</extracomment>
         <translation>Deinstallieren</translation>
     </message>
+    <message>
+        <source>Checking which packages go along…</source>
+        <translation>Es wird geprüft, welche Pakete mit entfernt werden …</translation>
+    </message>
 </context>
 <context>
     <name>UninstallHeader</name>
@@ -2231,6 +2243,11 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
     <message>
         <source>Completely remove apps and their associated files</source>
         <translation>Apps und ihre zugehörigen Dateien vollständig entfernen</translation>
+    </message>
+    <message>
+        <source>Lists %1</source>
+        <extracomment>Under the Uninstall tab&apos;s title; %1 lists kinds: &quot;AppImages, Flatpaks and snaps&quot;</extracomment>
+        <translation>Listet %1 auf</translation>
     </message>
 </context>
 <context>
@@ -2262,6 +2279,11 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
     <message>
         <source>Refresh</source>
         <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Looked for %1</source>
+        <extracomment>Under &quot;No applications found&quot;; %1 lists kinds: &quot;AppImages, Flatpaks and snaps&quot;</extracomment>
+        <translation>Gesucht wurde nach %1</translation>
     </message>
 </context>
 <context>
