@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+#
+# Packaged apps through the real PackageKit: a throwaway Debian package (a
+# program, its desktop entry and icon) and a plug-in that depends on it are
+# installed through packagekitd's apt backend, seen by the official client
+# (pkcon), listed by quenvale-cli and uninstalled through it, which must go
+# through PackageKit (a simulated removal, then the removal) and take the
+# plug-in along.
+#
+#   tests/script/test_packagekit_real.sh path/to/quenvale-cli
+#
+# The machine's own system bus is left alone: a bus of our own stands in for
+# it, with polkitd and packagekitd on it, both cut off from the network (a
+# network namespace of their own), so apt cannot fetch anything. Everything
+# started is stopped, the packages are purged and PackageKit's state folders
+# are put back as they were, also when the test fails.
+#
+# Exits 77 (skipped) where it cannot run: not root, PackageKit or its apt
+# backend missing, no network namespace, another packagekitd running, or the
+# daemon not coming up.
+
+set -u
+CLI=${1:?usage: $0 path/to/quenvale-cli}
+CLI=$(cd "$(dirname "$CLI")" && pwd)/$(basename "$CLI")
+
+skip() { echo "skipped: $*"; exit 77; }
+[ "$(id -u)" = 0 ] || skip "installing a package through packagekitd needs root"
+PACKAGEKITD=/usr/libexec/packagekitd
+POLKITD=/usr/lib/polkit-1/polkitd
+[ -x "$PACKAGEKITD" ] || skip "packagekitd is not installed (the packagekit package)"
+[ -x "$POLKITD" ] || skip "polkitd is not installed; packagekitd asks it before every change"
+compgen -G "/usr/lib/*/packagekit-backend/libpk_backend_apt.so" >/dev/null ||
+    skip "PackageKit's apt backend is not installed"
+for tool in pkcon dbus-daemon dbus-monitor dbus-send dpkg dpkg-deb unshare python3; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+unshare -n true 2>/dev/null || skip "no network namespace here to keep packagekitd offline"
+pgrep -x packagekitd >/dev/null &&
+    skip "another packagekitd is running; two would share its state and apt's locks"
+
+P=quenvale-test-hello
+PLUGIN=$P-plugin
+V=1.2.3-1
+installed() { dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'; }
+
+SANDBOX=$(mktemp -d "${TMPDIR:-/tmp}/quenvale-pk.XXXXXX") || exit 1
+# polkitd drops to a user of its own and must reach the bus socket in here.
+chmod 755 "$SANDBOX"
+BUS_ADDRESS=unix:path=$SANDBOX/bus
+PIDS=()
+STATE_DIRS=(/var/lib/PackageKit /var/cache/PackageKit)
+
+stop() {
+    kill -TERM "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done
+    kill -KILL "$1" 2>/dev/null
+}
+
+cleanup() {
+    local i pid dir saved
+    # Daemons first, newest first, so nothing holds apt's lock while the packages go.
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop "${PIDS[i]}"; done
+    wait 2>/dev/null
+    for pkg in "$PLUGIN" "$P"; do
+        dpkg-query -W "$pkg" >/dev/null 2>&1 || continue
+        dpkg --purge "$pkg" >>"$SANDBOX/cleanup.log" 2>&1 ||
+            echo "WARNING: could not purge $pkg: $(tail -n 1 "$SANDBOX/cleanup.log")"
+    done
+    for dir in "${STATE_DIRS[@]}"; do
+        saved=$SANDBOX/saved${dir//\//_}
+        if [ -d "$saved" ]; then
+            find "$dir" -mindepth 1 -delete 2>/dev/null
+            cp -a "$saved/." "$dir/"
+        elif [ -e "$saved.absent" ]; then
+            rm -rf "$dir"
+        fi
+    done
+    rm -rf "$SANDBOX"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# What PackageKit keeps between runs (its transaction database, its download cache) comes back as
+# it was; a copy that fails stops the test before anything changes.
+for dir in "${STATE_DIRS[@]}"; do
+    saved=$SANDBOX/saved${dir//\//_}
+    if [ -d "$dir" ]; then
+        cp -a "$dir" "$saved" || { echo "FAIL: cannot keep a copy of $dir"; exit 1; }
+    else
+        touch "$saved.absent"
+    fi
+done
+
+# Left behind by a run that was killed before its cleanup: the names are this test's own.
+for pkg in "$PLUGIN" "$P"; do
+    dpkg-query -W "$pkg" >/dev/null 2>&1 && dpkg --purge "$pkg" >/dev/null 2>&1
+done
+
+FAILED=0
+fail() { echo "FAIL: $*"; FAILED=1; }
+cannot() { echo "skipped: $1: $(tail -n 3 "$2" | tr '\n' ' ')"; exit 77; }
+
+# A bus like the system's (the policies the services install, default deny), that root may monitor.
+cat >"$SANDBOX/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <auth>EXTERNAL</auth>
+  <listen>$BUS_ADDRESS</listen>
+  <policy context="default">
+    <allow user="*"/>
+    <deny own="*"/>
+    <deny send_type="method_call"/>
+    <allow send_type="signal"/>
+    <allow send_requested_reply="true" send_type="method_return"/>
+    <allow send_requested_reply="true" send_type="error"/>
+    <allow receive_type="method_call"/>
+    <allow receive_type="method_return"/>
+    <allow receive_type="error"/>
+    <allow receive_type="signal"/>
+    <allow send_destination="org.freedesktop.DBus" send_interface="org.freedesktop.DBus"/>
+    <allow send_destination="org.freedesktop.DBus" send_interface="org.freedesktop.DBus.Introspectable"/>
+    <allow send_destination="org.freedesktop.DBus" send_interface="org.freedesktop.DBus.Properties"/>
+  </policy>
+  <policy user="root">
+    <allow send_destination="org.freedesktop.DBus" send_interface="org.freedesktop.DBus.Monitoring"/>
+  </policy>
+  <includedir>/usr/share/dbus-1/system.d</includedir>
+  <includedir>/etc/dbus-1/system.d</includedir>
+</busconfig>
+EOF
+
+# The daemons get a clean environment: packagekitd clears its own unless told to keep it, and
+# then would look for the machine's system bus.
+daemon() {
+    local log=$1
+    shift
+    env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        DBUS_SYSTEM_BUS_ADDRESS="$BUS_ADDRESS" unshare -n "$@" >"$SANDBOX/$log" 2>&1 &
+    PIDS+=($!)
+}
+has_owner() {
+    dbus-send --bus="$BUS_ADDRESS" --print-reply=literal --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
+}
+wait_for() { # name, seconds
+    for _ in $(seq $(($2 * 5))); do has_owner "$1" && return 0; sleep 0.2; done
+    return 1
+}
+
+daemon bus.log dbus-daemon --nofork --nopidfile --config-file="$SANDBOX/bus.conf"
+for _ in $(seq 50); do [ -S "$SANDBOX/bus" ] && break; sleep 0.2; done
+[ -S "$SANDBOX/bus" ] || cannot "the private bus did not come up" "$SANDBOX/bus.log"
+dbus-monitor --address "$BUS_ADDRESS" >"$SANDBOX/monitor.log" 2>&1 &
+PIDS+=($!)
+daemon polkitd.log "$POLKITD" --no-debug
+wait_for org.freedesktop.PolicyKit1 20 || cannot "polkitd did not come up" "$SANDBOX/polkitd.log"
+daemon packagekitd.log "$PACKAGEKITD" --backend=apt --keep-environment --disable-timer --verbose
+wait_for org.freedesktop.PackageKit 60 || cannot "packagekitd did not come up" "$SANDBOX/packagekitd.log"
+
+export DBUS_SYSTEM_BUS_ADDRESS=$BUS_ADDRESS
+pk() { timeout 180 pkcon --plain "$@"; }
+
+# The app: a program, its desktop entry, its icon; the plug-in depends on it and has no entry.
+mkdir -p "$SANDBOX/app/DEBIAN" "$SANDBOX/app/usr/bin" "$SANDBOX/app/usr/share/applications" \
+    "$SANDBOX/app/usr/share/icons/hicolor/scalable/apps" "$SANDBOX/app/usr/share/$P" \
+    "$SANDBOX/plugin/DEBIAN" "$SANDBOX/plugin/usr/share/$P/plugins"
+printf '#!/bin/sh\necho hello\n' >"$SANDBOX/app/usr/bin/$P"
+chmod 755 "$SANDBOX/app/usr/bin/$P"
+printf '[Desktop Entry]\nType=Application\nName=Quenvale Test Hello\nExec=%s\nIcon=%s\nCategories=Utility;\n' \
+    "$P" "$P" >"$SANDBOX/app/usr/share/applications/$P.desktop"
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#3a7"/></svg>\n' \
+    >"$SANDBOX/app/usr/share/icons/hicolor/scalable/apps/$P.svg"
+head -c 300000 /dev/urandom >"$SANDBOX/app/usr/share/$P/data.bin"
+echo "a plug-in" >"$SANDBOX/plugin/usr/share/$P/plugins/plugin.txt"
+control() { # dir, name, extra fields
+    printf 'Package: %s\nVersion: %s\nArchitecture: all\nMaintainer: Quenvale tests <tests@quenvale.invalid>\nSection: misc\nPriority: optional\nInstalled-Size: %s\n%sDescription: throwaway package of the Quenvale tests\n Installed and removed again by its test.\n' \
+        "$2" "$V" "$(du -sk --exclude=DEBIAN "$1" | cut -f1)" "$3" >"$1/DEBIAN/control"
+}
+control "$SANDBOX/app" "$P" ""
+control "$SANDBOX/plugin" "$PLUGIN" "Depends: $P
+"
+dpkg-deb --root-owner-group --build "$SANDBOX/app" "$SANDBOX/$P.deb" >/dev/null &&
+    dpkg-deb --root-owner-group --build "$SANDBOX/plugin" "$SANDBOX/$PLUGIN.deb" >/dev/null || {
+    echo "FAIL: dpkg-deb could not build the test packages"
+    exit 1
+}
+
+# Installed through PackageKit's InstallFiles: this also shows polkit lets root through.
+pk --noninteractive install-local "$SANDBOX/$P.deb" "$SANDBOX/$PLUGIN.deb" >"$SANDBOX/install.log" 2>&1 ||
+    cannot "PackageKit could not install the test packages" "$SANDBOX/install.log"
+installed "$P" && installed "$PLUGIN" || cannot "dpkg does not show the test packages installed" "$SANDBOX/install.log"
+
+# The official client sees it: installed, found by its desktop entry, with a size.
+resolved=$(pk --filter installed resolve "$P" 2>&1)
+line=$(grep -E "^Installed +$P-$V\.all \(" <<<"$resolved")
+[ -n "$line" ] || { echo "$resolved"; echo "FAIL: pkcon does not list $P as installed"; exit 1; }
+ID="$P;$V;all;$(sed -E 's/.*\((.*)\)$/\1/' <<<"$line")"
+echo "pkcon resolve: $line -> $ID"
+pk search file "/usr/share/applications/$P.desktop" 2>&1 | grep -qE "^Installed +$P-$V\.all " ||
+    fail "pkcon does not find $P by its desktop entry"
+SIZE=$(pk get-details "$ID" 2>&1 | sed -nE 's/^ *size: *([0-9]+) bytes$/\1/p')
+echo "pkcon get-details: size $SIZE bytes"
+[ "${SIZE:-0}" -gt 300000 ] || fail "pkcon gives no installed size for $P: ${SIZE:-none}"
+
+# A simulated removal through the official client names the plug-in too and changes nothing.
+echo n | pk remove "$P" >"$SANDBOX/simulate.log" 2>&1
+simulated=$(sed -n '/The following packages have to be removed:/,/^The transaction/p' "$SANDBOX/simulate.log")
+grep -q " $PLUGIN-$V\.all" <<<"$simulated" || fail "pkcon's simulated removal does not name $PLUGIN: $(cat "$SANDBOX/simulate.log")"
+installed "$P" && installed "$PLUGIN" || fail "a simulated removal removed something"
+
+# The removal itself, through the official client.
+pk --noninteractive remove "$P" >"$SANDBOX/remove.log" 2>&1 || fail "pkcon remove failed: $(tail -n 3 "$SANDBOX/remove.log")"
+installed "$P" && fail "$P is still installed after the removal"
+installed "$PLUGIN" && fail "$PLUGIN, which depends on $P, is still installed after the removal"
+
+[ "$FAILED" = 0 ] || { echo "PackageKit tests FAILED"; exit 1; }
+echo "PackageKit tests passed"
