@@ -57,7 +57,7 @@ stop() {
 }
 
 cleanup() {
-    local i pid dir saved
+    local i dir saved
     # Daemons first, newest first, so nothing holds apt's lock while the packages go.
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop "${PIDS[i]}"; done
     wait 2>/dev/null
@@ -162,10 +162,11 @@ wait_for org.freedesktop.PackageKit 60 || cannot "packagekitd did not come up" "
 export DBUS_SYSTEM_BUS_ADDRESS=$BUS_ADDRESS
 pk() { timeout 180 pkcon --plain "$@"; }
 
-# The app: a program, its desktop entry, its icon; the plug-in depends on it and has no entry.
+# The app: a program, its desktop entry, its icon; the plug-in depends on it and has a desktop entry
+# too, hidden from people (NoDisplay), so it is no app of its own.
 mkdir -p "$SANDBOX/app/DEBIAN" "$SANDBOX/app/usr/bin" "$SANDBOX/app/usr/share/applications" \
     "$SANDBOX/app/usr/share/icons/hicolor/scalable/apps" "$SANDBOX/app/usr/share/$P" \
-    "$SANDBOX/plugin/DEBIAN" "$SANDBOX/plugin/usr/share/$P/plugins"
+    "$SANDBOX/plugin/DEBIAN" "$SANDBOX/plugin/usr/share/$P/plugins" "$SANDBOX/plugin/usr/share/applications"
 printf '#!/bin/sh\necho hello\n' >"$SANDBOX/app/usr/bin/$P"
 chmod 755 "$SANDBOX/app/usr/bin/$P"
 printf '[Desktop Entry]\nType=Application\nName=Quenvale Test Hello\nExec=%s\nIcon=%s\nCategories=Utility;\n' \
@@ -174,6 +175,8 @@ printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect wid
     >"$SANDBOX/app/usr/share/icons/hicolor/scalable/apps/$P.svg"
 head -c 300000 /dev/urandom >"$SANDBOX/app/usr/share/$P/data.bin"
 echo "a plug-in" >"$SANDBOX/plugin/usr/share/$P/plugins/plugin.txt"
+printf '[Desktop Entry]\nType=Application\nName=Quenvale Test Hello Helper\nExec=true\nNoDisplay=true\n' \
+    >"$SANDBOX/plugin/usr/share/applications/$PLUGIN.desktop"
 control() { # dir, name, extra fields
     printf 'Package: %s\nVersion: %s\nArchitecture: all\nMaintainer: Quenvale tests <tests@quenvale.invalid>\nSection: misc\nPriority: optional\nInstalled-Size: %s\n%sDescription: throwaway package of the Quenvale tests\n Installed and removed again by its test.\n' \
         "$2" "$V" "$(du -sk --exclude=DEBIAN "$1" | cut -f1)" "$3" >"$1/DEBIAN/control"
@@ -181,16 +184,18 @@ control() { # dir, name, extra fields
 control "$SANDBOX/app" "$P" ""
 control "$SANDBOX/plugin" "$PLUGIN" "Depends: $P
 "
-dpkg-deb --root-owner-group --build "$SANDBOX/app" "$SANDBOX/$P.deb" >/dev/null &&
-    dpkg-deb --root-owner-group --build "$SANDBOX/plugin" "$SANDBOX/$PLUGIN.deb" >/dev/null || {
+if ! dpkg-deb --root-owner-group --build "$SANDBOX/app" "$SANDBOX/$P.deb" >/dev/null ||
+    ! dpkg-deb --root-owner-group --build "$SANDBOX/plugin" "$SANDBOX/$PLUGIN.deb" >/dev/null; then
     echo "FAIL: dpkg-deb could not build the test packages"
     exit 1
-}
+fi
 
 # Installed through PackageKit's InstallFiles: this also shows polkit lets root through.
 pk --noninteractive install-local "$SANDBOX/$P.deb" "$SANDBOX/$PLUGIN.deb" >"$SANDBOX/install.log" 2>&1 ||
     cannot "PackageKit could not install the test packages" "$SANDBOX/install.log"
-installed "$P" && installed "$PLUGIN" || cannot "dpkg does not show the test packages installed" "$SANDBOX/install.log"
+if ! installed "$P" || ! installed "$PLUGIN"; then
+    cannot "dpkg does not show the test packages installed" "$SANDBOX/install.log"
+fi
 
 # The official client sees it: installed, found by its desktop entry, with a size.
 resolved=$(pk --filter installed resolve "$P" 2>&1)
@@ -208,12 +213,99 @@ echo "pkcon get-details: size $SIZE bytes"
 echo n | pk remove "$P" >"$SANDBOX/simulate.log" 2>&1
 simulated=$(sed -n '/The following packages have to be removed:/,/^The transaction/p' "$SANDBOX/simulate.log")
 grep -q " $PLUGIN-$V\.all" <<<"$simulated" || fail "pkcon's simulated removal does not name $PLUGIN: $(cat "$SANDBOX/simulate.log")"
-installed "$P" && installed "$PLUGIN" || fail "a simulated removal removed something"
+if ! installed "$P" || ! installed "$PLUGIN"; then fail "a simulated removal removed something"; fi
 
-# The removal itself, through the official client.
-pk --noninteractive remove "$P" >"$SANDBOX/remove.log" 2>&1 || fail "pkcon remove failed: $(tail -n 3 "$SANDBOX/remove.log")"
-installed "$P" && fail "$P is still installed after the removal"
-installed "$PLUGIN" && fail "$PLUGIN, which depends on $P, is still installed after the removal"
+# quenvale-cli, in a throwaway home, finds the bus where a real system's would be.
+H=$SANDBOX/home
+mkdir -p "$H/.cache" "$H/.config" "$H/.local/share" "$H/.local/state" "$H/.run"
+chmod 700 "$H/.run"
+cli() {
+    env -u QUENVALE_PACKAGEKIT_BUS -u QUENVALE_SYSTEM_ROOT -u DBUS_SESSION_BUS_ADDRESS \
+        HOME="$H" XDG_CACHE_HOME="$H/.cache" XDG_CONFIG_HOME="$H/.config" \
+        XDG_DATA_HOME="$H/.local/share" XDG_STATE_HOME="$H/.local/state" XDG_RUNTIME_DIR="$H/.run" \
+        "$CLI" "$@"
+}
+# What the app left in the person's folders.
+mkdir -p "$H/.config/$P"
+echo "greeting=hello" >"$H/.config/$P/settings.ini"
+
+cli apps --json >"$SANDBOX/apps.json" 2>"$SANDBOX/apps.log" ||
+    fail "quenvale-cli apps --json failed: $(tail -n 3 "$SANDBOX/apps.log")"
+python3 - "$SANDBOX/apps.json" "$ID" "$SIZE" "$H/.config/$P" "$PLUGIN" >"$SANDBOX/listed" <<'PY' ||
+import json, sys
+path, package_id, size, leftover, plugin = sys.argv[1:]
+apps = json.load(open(path))["apps"]
+packages = [a for a in apps if a.get("kind") == "package"]
+for app in packages:
+    print("listed", app.get("packageId", "").split(";")[0])
+ours = [a for a in packages if a.get("packageId") == package_id]
+problems = []
+if len(ours) != 1:
+    problems.append(f"{len(ours)} entries with the package id {package_id} among {[a.get('packageId') for a in packages]}")
+else:
+    app = ours[0]
+    expected = {"id": "package/quenvale-test-hello", "name": "Quenvale Test Hello", "bytes": int(size)}
+    for key, value in expected.items():
+        if app.get(key) != value:
+            problems.append(f"{key} is {app.get(key)!r}, not {value!r}")
+    if leftover not in [l["path"] for l in app.get("leftovers", [])]:
+        problems.append(f"leftovers {app.get('leftovers')} miss {leftover}")
+if any(a.get("packageId", "").startswith(plugin + ";") for a in packages):
+    problems.append(f"{plugin} is listed, though its only desktop entry is hidden")
+for problem in problems:
+    print("problem", problem)
+sys.exit(1 if problems else 0)
+PY
+    fail "quenvale-cli apps --json: $(sed -n 's/^problem //p' "$SANDBOX/listed" | tr '\n' ';')"
+# Every package listed provides a desktop entry in the system's applications folder that is shown.
+shown_entry() {
+    dpkg -L "$1" 2>/dev/null | grep '^/usr/share/applications/.*\.desktop$' | while read -r entry; do
+        grep -qx 'NoDisplay=true' "$entry" || echo "$entry"
+    done | grep -q .
+}
+sed -n 's/^listed //p' "$SANDBOX/listed" | while read -r pkg; do
+    shown_entry "$pkg" || echo "quenvale-cli lists $pkg, which has no shown desktop entry in /usr/share/applications"
+done >"$SANDBOX/strays"
+[ -s "$SANDBOX/strays" ] && fail "$(cat "$SANDBOX/strays")"
+echo "quenvale-cli apps --json lists the packages: $(sed -n 's/^listed //p' "$SANDBOX/listed" | tr '\n' ' ')"
+
+# The uninstall goes through PackageKit: a simulated removal first, then the removal, which takes
+# the plug-in along; the leftover goes to the Trash.
+mark=$(wc -l <"$SANDBOX/monitor.log")
+cli uninstall "package/$P" --yes --json >"$SANDBOX/uninstall.json" 2>"$SANDBOX/uninstall.log" ||
+    fail "quenvale-cli uninstall failed: $(cat "$SANDBOX/uninstall.json") $(tail -n 3 "$SANDBOX/uninstall.log")"
+echo "quenvale-cli uninstall: $(cat "$SANDBOX/uninstall.json")"
+installed "$P" && fail "$P is still installed after quenvale-cli uninstall"
+installed "$PLUGIN" && fail "$PLUGIN, which depends on $P, is still installed after quenvale-cli uninstall"
+sleep 1 # the monitor's last lines
+tail -n +"$((mark + 1))" "$SANDBOX/monitor.log" >"$SANDBOX/uninstall-bus.log"
+python3 - "$SANDBOX/uninstall-bus.log" "$ID" >"$SANDBOX/removals" <<'PY' ||
+import sys
+lines = open(sys.argv[1]).read().splitlines()
+package_id = sys.argv[2]
+calls = []
+for i, line in enumerate(lines):
+    if line.startswith("method call") and line.endswith("member=RemovePackages"):
+        flags = int(lines[i + 1].split()[1])
+        ids, j = [], i + 3
+        while lines[j].strip() != "]":
+            ids.append(lines[j].split('"')[1])
+            j += 1
+        calls.append((flags, ids, lines[j + 1].split()[1]))
+    if line.startswith("signal") and line.endswith("member=ErrorCode"):
+        print("error", lines[i + 1].strip(), lines[i + 2].strip())
+SIMULATE = 1 << 2
+order = ["simulated" if flags & SIMULATE else "real" for flags, ids, _ in calls if package_id in ids]
+print("removals", order)
+real = [c for c in calls if package_id in c[1] and not c[0] & SIMULATE]
+ok = order[:1] == ["simulated"] and order.count("real") == 1 and order.index("real") > 0
+sys.exit(0 if ok and real[0][2] == "true" else 1)
+PY
+    fail "quenvale-cli did not remove through PackageKit with a simulated removal first: $(tr '\n' ' ' <"$SANDBOX/removals")"
+cat "$SANDBOX/removals"
+[ -e "$H/.config/$P" ] && fail "the leftover ~/.config/$P is still there"
+[ -e "$H/.local/share/Trash/files/$P/settings.ini" ] || fail "the leftover ~/.config/$P is not in the Trash"
+cli apps --json | grep -q "\"packageId\":\"$P;" && fail "quenvale-cli still lists $P"
 
 [ "$FAILED" = 0 ] || { echo "PackageKit tests FAILED"; exit 1; }
 echo "PackageKit tests passed"
