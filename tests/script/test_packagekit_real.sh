@@ -40,6 +40,7 @@ pgrep -x packagekitd >/dev/null &&
 
 P=quenvale-test-hello
 PLUGIN=$P-plugin
+SHELL_PKG=quenvale-test-shell # in the section apt's backend counts as part of the system
 V=1.2.3-1
 installed() { dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'; }
 
@@ -61,7 +62,7 @@ cleanup() {
     # Daemons first, newest first, so nothing holds apt's lock while the packages go.
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop "${PIDS[i]}"; done
     wait 2>/dev/null
-    for pkg in "$PLUGIN" "$P"; do
+    for pkg in "$PLUGIN" "$P" "$SHELL_PKG"; do
         dpkg-query -W "$pkg" >/dev/null 2>&1 || continue
         dpkg --purge "$pkg" >>"$SANDBOX/cleanup.log" 2>&1 ||
             echo "WARNING: could not purge $pkg: $(tail -n 1 "$SANDBOX/cleanup.log")"
@@ -92,7 +93,7 @@ for dir in "${STATE_DIRS[@]}"; do
 done
 
 # Left behind by a run that was killed before its cleanup: the names are this test's own.
-for pkg in "$PLUGIN" "$P"; do
+for pkg in "$PLUGIN" "$P" "$SHELL_PKG"; do
     dpkg-query -W "$pkg" >/dev/null 2>&1 && dpkg --purge "$pkg" >/dev/null 2>&1
 done
 
@@ -163,10 +164,12 @@ export DBUS_SYSTEM_BUS_ADDRESS=$BUS_ADDRESS
 pk() { timeout 180 pkcon --plain "$@"; }
 
 # The app: a program, its desktop entry, its icon; the plug-in depends on it and has a desktop entry
-# too, hidden from people (NoDisplay), so it is no app of its own.
+# too, hidden from people (NoDisplay), so it is no app of its own. The shell is an app in the
+# "shells" section, which PackageKit's apt backend puts in the group "system".
 mkdir -p "$SANDBOX/app/DEBIAN" "$SANDBOX/app/usr/bin" "$SANDBOX/app/usr/share/applications" \
     "$SANDBOX/app/usr/share/icons/hicolor/scalable/apps" "$SANDBOX/app/usr/share/$P" \
-    "$SANDBOX/plugin/DEBIAN" "$SANDBOX/plugin/usr/share/$P/plugins" "$SANDBOX/plugin/usr/share/applications"
+    "$SANDBOX/plugin/DEBIAN" "$SANDBOX/plugin/usr/share/$P/plugins" "$SANDBOX/plugin/usr/share/applications" \
+    "$SANDBOX/shell/DEBIAN" "$SANDBOX/shell/usr/share/applications"
 printf '#!/bin/sh\necho hello\n' >"$SANDBOX/app/usr/bin/$P"
 chmod 755 "$SANDBOX/app/usr/bin/$P"
 printf '[Desktop Entry]\nType=Application\nName=Quenvale Test Hello\nExec=%s\nIcon=%s\nCategories=Utility;\n' \
@@ -177,23 +180,27 @@ head -c 300000 /dev/urandom >"$SANDBOX/app/usr/share/$P/data.bin"
 echo "a plug-in" >"$SANDBOX/plugin/usr/share/$P/plugins/plugin.txt"
 printf '[Desktop Entry]\nType=Application\nName=Quenvale Test Hello Helper\nExec=true\nNoDisplay=true\n' \
     >"$SANDBOX/plugin/usr/share/applications/$PLUGIN.desktop"
-control() { # dir, name, extra fields
-    printf 'Package: %s\nVersion: %s\nArchitecture: all\nMaintainer: Quenvale tests <tests@quenvale.invalid>\nSection: misc\nPriority: optional\nInstalled-Size: %s\n%sDescription: throwaway package of the Quenvale tests\n Installed and removed again by its test.\n' \
-        "$2" "$V" "$(du -sk --exclude=DEBIAN "$1" | cut -f1)" "$3" >"$1/DEBIAN/control"
+printf '[Desktop Entry]\nType=Application\nName=Quenvale Test Shell\nExec=sh\nTerminal=true\n' \
+    >"$SANDBOX/shell/usr/share/applications/$SHELL_PKG.desktop"
+control() { # dir, name, section, extra fields
+    printf 'Package: %s\nVersion: %s\nArchitecture: all\nMaintainer: Quenvale tests <tests@quenvale.invalid>\nSection: %s\nPriority: optional\nInstalled-Size: %s\n%sDescription: throwaway package of the Quenvale tests\n Installed and removed again by its test.\n' \
+        "$2" "$V" "$3" "$(du -sk --exclude=DEBIAN "$1" | cut -f1)" "$4" >"$1/DEBIAN/control"
 }
-control "$SANDBOX/app" "$P" ""
-control "$SANDBOX/plugin" "$PLUGIN" "Depends: $P
+control "$SANDBOX/app" "$P" misc ""
+control "$SANDBOX/plugin" "$PLUGIN" misc "Depends: $P
 "
-if ! dpkg-deb --root-owner-group --build "$SANDBOX/app" "$SANDBOX/$P.deb" >/dev/null ||
-    ! dpkg-deb --root-owner-group --build "$SANDBOX/plugin" "$SANDBOX/$PLUGIN.deb" >/dev/null; then
-    echo "FAIL: dpkg-deb could not build the test packages"
-    exit 1
-fi
+control "$SANDBOX/shell" "$SHELL_PKG" shells ""
+for pkg in app:"$P" plugin:"$PLUGIN" shell:"$SHELL_PKG"; do
+    dpkg-deb --root-owner-group --build "$SANDBOX/${pkg%%:*}" "$SANDBOX/${pkg#*:}.deb" >/dev/null || {
+        echo "FAIL: dpkg-deb could not build ${pkg#*:}"
+        exit 1
+    }
+done
 
 # Installed through PackageKit's InstallFiles: this also shows polkit lets root through.
-pk --noninteractive install-local "$SANDBOX/$P.deb" "$SANDBOX/$PLUGIN.deb" >"$SANDBOX/install.log" 2>&1 ||
-    cannot "PackageKit could not install the test packages" "$SANDBOX/install.log"
-if ! installed "$P" || ! installed "$PLUGIN"; then
+pk --noninteractive install-local "$SANDBOX/$P.deb" "$SANDBOX/$PLUGIN.deb" "$SANDBOX/$SHELL_PKG.deb" \
+    >"$SANDBOX/install.log" 2>&1 || cannot "PackageKit could not install the test packages" "$SANDBOX/install.log"
+if ! installed "$P" || ! installed "$PLUGIN" || ! installed "$SHELL_PKG"; then
     cannot "dpkg does not show the test packages installed" "$SANDBOX/install.log"
 fi
 
@@ -208,6 +215,9 @@ pk search file "/usr/share/applications/$P.desktop" 2>&1 | grep -qE "^Installed 
 SIZE=$(pk get-details "$ID" 2>&1 | sed -nE 's/^ *size: *([0-9]+) bytes$/\1/p')
 echo "pkcon get-details: size $SIZE bytes"
 [ "${SIZE:-0}" -gt 300000 ] || fail "pkcon gives no installed size for $P: ${SIZE:-none}"
+SHELL_GROUP=$(pk --filter installed get-details "$SHELL_PKG" 2>&1 | sed -nE 's/^ *group: *(.*)$/\1/p')
+echo "pkcon get-details: $SHELL_PKG is in the group ${SHELL_GROUP:-none}"
+[ "$SHELL_GROUP" = system ] || fail "PackageKit puts $SHELL_PKG in the group ${SHELL_GROUP:-none}, not system"
 
 # A simulated removal through the official client names the plug-in too and changes nothing.
 echo n | pk remove "$P" >"$SANDBOX/simulate.log" 2>&1
@@ -229,11 +239,27 @@ cli() {
 mkdir -p "$H/.config/$P"
 echo "greeting=hello" >"$H/.config/$P/settings.ini"
 
+# What quenvale-cli asked PackageKit and what it answered, shown when a check fails.
+bus_calls() { # monitor line to start from
+    tail -n +"$1" "$SANDBOX/monitor.log" | python3 -c '
+import sys
+lines = sys.stdin.read().splitlines()
+for i, line in enumerate(lines):
+    member = line.rsplit("member=", 1)[-1]
+    if "interface=org.freedesktop.PackageKit" in line and (line.startswith("method call") or member == "ErrorCode"):
+        args = []
+        for arg in lines[i + 1:i + 8]:
+            if arg.startswith(("method", "signal", "error")):
+                break
+            args.append(arg.strip())
+        print("   ", member, " ".join(args)[:300])'
+}
+mark=$(($(wc -l <"$SANDBOX/monitor.log") + 1))
 cli apps --json >"$SANDBOX/apps.json" 2>"$SANDBOX/apps.log" ||
     fail "quenvale-cli apps --json failed: $(tail -n 3 "$SANDBOX/apps.log")"
-python3 - "$SANDBOX/apps.json" "$ID" "$SIZE" "$H/.config/$P" "$PLUGIN" >"$SANDBOX/listed" <<'PY' ||
+python3 - "$SANDBOX/apps.json" "$ID" "$SIZE" "$H/.config/$P" "$PLUGIN" "$SHELL_PKG" >"$SANDBOX/listed" <<'PY' ||
 import json, sys
-path, package_id, size, leftover, plugin = sys.argv[1:]
+path, package_id, size, leftover, plugin, shell = sys.argv[1:]
 apps = json.load(open(path))["apps"]
 packages = [a for a in apps if a.get("kind") == "package"]
 for app in packages:
@@ -250,13 +276,23 @@ else:
             problems.append(f"{key} is {app.get(key)!r}, not {value!r}")
     if leftover not in [l["path"] for l in app.get("leftovers", [])]:
         problems.append(f"leftovers {app.get('leftovers')} miss {leftover}")
+    if app.get("removable", True) is not True:
+        problems.append(f"{package_id} is not removable: {app.get('notRemovableReason')!r}")
+shells = [a for a in packages if a.get("packageId", "").startswith(shell + ";")]
+if len(shells) != 1:
+    problems.append(f"{shell} is listed {len(shells)} times")
+elif shells[0].get("removable") is not False or shells[0].get("notRemovableReason") != "Part of the system":
+    problems.append(f"{shell}, in the group system, is listed as removable {shells[0].get('removable')!r}, "
+                    f"reason {shells[0].get('notRemovableReason')!r}")
 if any(a.get("packageId", "").startswith(plugin + ";") for a in packages):
     problems.append(f"{plugin} is listed, though its only desktop entry is hidden")
 for problem in problems:
     print("problem", problem)
 sys.exit(1 if problems else 0)
 PY
-    fail "quenvale-cli apps --json: $(sed -n 's/^problem //p' "$SANDBOX/listed" | tr '\n' ';')"
+    fail "quenvale-cli apps --json: $(sed -n 's/^problem //p' "$SANDBOX/listed" | tr '\n' ';')
+  its PackageKit calls:
+$(bus_calls "$mark")"
 # Every package listed provides a desktop entry in the system's applications folder that is shown.
 shown_entry() {
     dpkg -L "$1" 2>/dev/null | grep '^/usr/share/applications/.*\.desktop$' | while read -r entry; do
@@ -303,9 +339,24 @@ sys.exit(0 if ok and real[0][2] == "true" else 1)
 PY
     fail "quenvale-cli did not remove through PackageKit with a simulated removal first: $(tr '\n' ' ' <"$SANDBOX/removals")"
 cat "$SANDBOX/removals"
+python3 -c '
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+sys.exit(0 if [r.get("alsoRemoves") for r in results] == [[sys.argv[2]]] else 1)' \
+    "$SANDBOX/uninstall.json" "$PLUGIN" || fail "quenvale-cli uninstall does not say that $PLUGIN goes along"
 [ -e "$H/.config/$P" ] && fail "the leftover ~/.config/$P is still there"
 [ -e "$H/.local/share/Trash/files/$P/settings.ini" ] || fail "the leftover ~/.config/$P is not in the Trash"
 cli apps --json | grep -q "\"packageId\":\"$P;" && fail "quenvale-cli still lists $P"
+
+# A package of the system is refused before PackageKit is asked to remove anything.
+mark=$(($(wc -l <"$SANDBOX/monitor.log") + 1))
+cli uninstall "package/$SHELL_PKG" --yes >"$SANDBOX/refused.log" 2>&1 &&
+    fail "quenvale-cli uninstall of $SHELL_PKG, part of the system, succeeded: $(cat "$SANDBOX/refused.log")"
+echo "quenvale-cli uninstall package/$SHELL_PKG: $(tr '\n' ' ' <"$SANDBOX/refused.log")"
+installed "$SHELL_PKG" || fail "$SHELL_PKG, part of the system, was removed"
+sleep 1 # the monitor's last lines
+bus_calls "$mark" | awk '$1 == "RemovePackages" && $2 == "uint64" && int($3 / 4) % 2 == 0' | grep . &&
+    fail "quenvale-cli asked PackageKit to remove $SHELL_PKG, not only to simulate it"
 
 [ "$FAILED" = 0 ] || { echo "PackageKit tests FAILED"; exit 1; }
 echo "PackageKit tests passed"
