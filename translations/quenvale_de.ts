@@ -249,6 +249,21 @@ Fehler: %1</translation>
         <source>quenvale-cli: %1 (see --help)</source>
         <translation>quenvale-cli: %1 (siehe --help)</translation>
     </message>
+    <message>
+        <source>not removable: %1</source>
+        <extracomment>%1 says why an app cannot be uninstalled (&quot;Part of the system&quot;)</extracomment>
+        <translation>nicht entfernbar: %1</translation>
+    </message>
+    <message>
+        <source>quenvale-cli: %1 cannot be uninstalled: %2; nothing was removed</source>
+        <extracomment>%1 is the app&apos;s name, %2 why it cannot be uninstalled</extracomment>
+        <translation>quenvale-cli: %1 kann nicht deinstalliert werden: %2; nichts wurde entfernt</translation>
+    </message>
+    <message>
+        <source>Removing %1 also removes: %2</source>
+        <extracomment>%1 is the app&apos;s name, %2 the packages removed with it</extracomment>
+        <translation>Mit %1 wird auch entfernt: %2</translation>
+    </message>
 </context>
 <context>
     <name>AuthError</name>
@@ -1218,6 +1233,189 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
     </message>
 </context>
 <context>
+    <name>PackageConfirmation</name>
+    <message>
+        <source>Removing %1 also removes: %2</source>
+        <extracomment>%1 is the app&apos;s name, %2 the packages removed with it</extracomment>
+        <translation>Mit %1 wird auch entfernt: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PackageKitClient</name>
+    <message>
+        <source>the system bus cannot be reached</source>
+        <translation>der Systembus ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>PackageKit is not installed or not running</source>
+        <translation>PackageKit ist nicht installiert oder läuft nicht</translation>
+    </message>
+    <message>
+        <source>PackageKit did not answer in time</source>
+        <translation>PackageKit hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>PackageKit quit before it finished</source>
+        <translation>PackageKit wurde beendet, bevor es fertig war</translation>
+    </message>
+    <message>
+        <source>PackageKit cancelled the transaction</source>
+        <translation>PackageKit hat den Vorgang abgebrochen</translation>
+    </message>
+    <message>
+        <source>The removal was not authorised</source>
+        <translation>Das Entfernen wurde nicht autorisiert</translation>
+    </message>
+    <message>
+        <source>Removing it would remove parts of the system</source>
+        <translation>Das Entfernen würde Teile des Systems entfernen</translation>
+    </message>
+    <message>
+        <source>Another program is using the package manager; try again when it has finished</source>
+        <translation>Ein anderes Programm verwendet die Paketverwaltung; versuchen Sie es erneut, wenn es fertig ist</translation>
+    </message>
+    <message>
+        <source>The package is in use; close the app and try again</source>
+        <translation>Das Paket wird verwendet; schließen Sie die App und versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>The package is not installed</source>
+        <translation>Das Paket ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>PackageKit reported error %1</source>
+        <extracomment>%1 is PackageKit&apos;s number for the error</extracomment>
+        <translation>PackageKit meldete Fehler %1</translation>
+    </message>
+    <message>
+        <source>PackageKit reported: %1</source>
+        <extracomment>%1 is PackageKit&apos;s own description of the error</extracomment>
+        <translation>PackageKit meldete: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PackageKitTransaction</name>
+    <message>
+        <source>PackageKit did not answer in time</source>
+        <translation>PackageKit hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>the system bus cannot be reached</source>
+        <translation>der Systembus ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>PackageKit quit before the transaction finished</source>
+        <translation>PackageKit wurde vor dem Ende des Vorgangs beendet</translation>
+    </message>
+    <message>
+        <source>PackageKit gave no transaction</source>
+        <translation>PackageKit hat keinen Vorgang angelegt</translation>
+    </message>
+    <message>
+        <source>the transaction was cancelled</source>
+        <translation>der Vorgang wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>PackageKit gave up without saying why</source>
+        <translation>PackageKit hat ohne Angabe von Gründen aufgegeben</translation>
+    </message>
+    <message>
+        <source>PackageKit dropped the transaction before it finished</source>
+        <translation>PackageKit hat den Vorgang vor seinem Ende verworfen</translation>
+    </message>
+</context>
+<context>
+    <name>PackageRemover</name>
+    <message>
+        <source>Invalid package: %1</source>
+        <translation>Ungültiges Paket: %1</translation>
+    </message>
+    <message>
+        <source>Removing it now would also remove %1, which was not confirmed; nothing was removed</source>
+        <translation>Das Entfernen würde jetzt auch %1 entfernen, was nicht bestätigt wurde; nichts wurde entfernt</translation>
+    </message>
+    <message>
+        <source>PackageKit finished, but %1 is still installed</source>
+        <translation>PackageKit ist fertig, aber %1 ist noch installiert</translation>
+    </message>
+    <message>
+        <source>Waiting for authorisation</source>
+        <translation>Warten auf Autorisierung</translation>
+    </message>
+    <message>
+        <source>Waiting for the package manager</source>
+        <translation>Warten auf die Paketverwaltung</translation>
+    </message>
+    <message>
+        <source>Resolving dependencies</source>
+        <translation>Abhängigkeiten werden aufgelöst</translation>
+    </message>
+    <message>
+        <source>Removing packages</source>
+        <translation>Pakete werden entfernt</translation>
+    </message>
+    <message>
+        <source>Finishing</source>
+        <translation>Abschluss</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Preparing</source>
+        <translation>Vorbereitung</translation>
+    </message>
+</context>
+<context>
+    <name>PackageSource</name>
+    <message>
+        <source>Packaged apps cannot be listed on this system: %1.</source>
+        <extracomment>The one line shown when PackageKit cannot be asked; %1 says why</extracomment>
+        <translation>Apps aus Paketen können auf diesem System nicht aufgelistet werden: %1.</translation>
+    </message>
+    <message>
+        <source>Debian package</source>
+        <translation>Debian-Paket</translation>
+    </message>
+    <message>
+        <source>RPM package</source>
+        <translation>RPM-Paket</translation>
+    </message>
+    <message>
+        <source>Arch package</source>
+        <translation>Arch-Paket</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Paket</translation>
+    </message>
+    <message>
+        <source>Debian packages</source>
+        <translation>Debian-Pakete</translation>
+    </message>
+    <message>
+        <source>RPM packages</source>
+        <translation>RPM-Pakete</translation>
+    </message>
+    <message>
+        <source>Arch packages</source>
+        <translation>Arch-Pakete</translation>
+    </message>
+    <message>
+        <source>system packages</source>
+        <translation>Systempakete</translation>
+    </message>
+    <message>
+        <source>Part of the system</source>
+        <translation>Teil des Systems</translation>
+    </message>
+    <message>
+        <source>Removing it would remove parts of the system</source>
+        <translation>Das Entfernen würde Teile des Systems entfernen</translation>
+    </message>
+</context>
+<context>
     <name>PermissionsView</name>
     <message>
         <source>Click &apos;Open System Settings&apos; below</source>
@@ -2137,6 +2335,27 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
     <message>
         <source>Left in place: %1</source>
         <translation>An Ort und Stelle belassen: %1</translation>
+    </message>
+    <message>
+        <source>Packages are removed through PackageKit, which may ask for an administrator&apos;s password; the associated files checked below will be moved to the Trash.</source>
+        <translation>Pakete werden über PackageKit entfernt, das nach dem Passwort eines Administrators fragen kann; die unten markierten zugehörigen Dateien kommen in den Papierkorb.</translation>
+    </message>
+    <message>
+        <source>app bundles</source>
+        <extracomment>One of the kinds of app the Uninstall tool lists (macOS .app bundles)</extracomment>
+        <translation>App-Bundles</translation>
+    </message>
+    <message>
+        <source>AppImages</source>
+        <translation>AppImages</translation>
+    </message>
+    <message>
+        <source>Flatpaks</source>
+        <translation>Flatpaks</translation>
+    </message>
+    <message>
+        <source>snaps</source>
+        <translation>Snaps</translation>
     </message>
 </context>
 <context>

@@ -433,9 +433,15 @@ void MoleService::setCurrentCleaningStatus(const QString &value)
 
 QCoro::Task<AppInfoList> MoleService::listInstalledApps()
 {
+    const AppListing listing = co_await listApps();
+    co_return listing.apps;
+}
+
+QCoro::Task<AppListing> MoleService::listApps()
+{
     const PlatformProfile profile = m_profile;
-    QFuture<AppInfoList> listing =
-        QtConcurrent::run([profile] { return AppInventory::listInstalledApps(profile); });
+    QFuture<AppListing> listing =
+        QtConcurrent::run([profile] { return AppInventory::list(profile); });
     co_return co_await listing;
 }
 
@@ -482,10 +488,19 @@ QCoro::Task<std::expected<void, Error>> MoleService::uninstallApp(QString appNam
     co_return std::expected<void, Error>();
 }
 
-QCoro::Task<std::expected<UninstallOutcome, Error>> MoleService::uninstall(AppInfo app,
-                                                                           QStringList leftovers)
+QCoro::Task<std::expected<UninstallOutcome, Error>>
+MoleService::uninstall(AppInfo app, QStringList leftovers,
+                       std::optional<QStringList> confirmedPackages,
+                       PackageRemover::Progress progress)
 {
-    return Uninstaller::uninstall(m_profile, std::move(app), std::move(leftovers));
+    return Uninstaller::uninstall(m_profile, std::move(app), std::move(leftovers),
+                                  std::move(confirmedPackages), std::move(progress));
+}
+
+QCoro::Task<std::expected<PackageRemovalPlan, Error>>
+MoleService::simulatePackageRemoval(AppInfo app)
+{
+    return PackageRemover::simulate(m_profile, std::move(app));
 }
 
 QCoro::Task<std::expected<void, Error>> MoleService::uninstallWithAdminPrivileges(QString appPath)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "appinfo.h"
+#include "appinventory.h"
 #include "cleanresult.h"
 #include "commandrunner.h"
 #include "error.h"
@@ -77,14 +78,22 @@ public:
     // The applications folder's bundles with their sizes, sorted by name; measured on a pool
     // thread while the caller waits. Never fails: an unreadable folder gives an empty list.
     QCoro::Task<AppInfoList> listInstalledApps();
+    // The same listing with what PackageKit said (why packaged apps could not be listed).
+    QCoro::Task<AppListing> listApps();
     // One bundle's size as text ("345 KB", "Unknown"). Blocking: not for the main thread.
     QString appSize(const QString &path) const;
     // Uninstalls the listed app of that name with all its leftovers (see uninstall()).
     QCoro::Task<std::expected<void, Error>> uninstallApp(QString appName);
     // Uninstalls a listed app: the app to the Trash (or through its own tool), then the chosen
     // leftovers to the Trash.
-    QCoro::Task<std::expected<UninstallOutcome, Error>> uninstall(AppInfo app,
-                                                                  QStringList leftovers);
+    // A package goes through PackageKit: confirmedPackages are those the person agreed would go
+    // along (see PackageRemover), progress hears PackageKit's.
+    QCoro::Task<std::expected<UninstallOutcome, Error>>
+    uninstall(AppInfo app, QStringList leftovers,
+              std::optional<QStringList> confirmedPackages = std::nullopt,
+              PackageRemover::Progress progress = {});
+    // What removing a packaged app would remove along with it (a simulation; nothing changes).
+    QCoro::Task<std::expected<PackageRemovalPlan, Error>> simulatePackageRemoval(AppInfo app);
     QCoro::Task<std::expected<void, Error>> uninstallWithAdminPrivileges(QString appPath);
 
 signals:

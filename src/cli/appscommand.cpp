@@ -6,9 +6,11 @@
 #include "bytecountformatter.h"
 #include "diagnostics.h"
 #include "moleservice.h"
+#include "packagesource.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,12 +74,21 @@ QJsonObject appJson(const AppInfo &app)
     for (const Leftover &leftover : app.leftovers)
         leftovers.append(QJsonObject{{QStringLiteral("path"), leftover.path},
                                      {QStringLiteral("bytes"), double(leftover.bytes)}});
-    return {{QStringLiteral("id"), app.key},
-            {QStringLiteral("name"), app.name},
-            {QStringLiteral("kind"), kindWord(app.kind)},
-            {QStringLiteral("path"), app.path},
-            {QStringLiteral("bytes"), double(app.bytes)},
-            {QStringLiteral("leftovers"), leftovers}};
+    QJsonObject object{{QStringLiteral("id"), app.key},
+                       {QStringLiteral("name"), app.name},
+                       {QStringLiteral("kind"), kindWord(app.kind)},
+                       {QStringLiteral("path"), app.path},
+                       {QStringLiteral("bytes"), double(app.bytes)},
+                       {QStringLiteral("leftovers"), leftovers}};
+    if (app.kind == AppKind::Package) {
+        object.insert(QStringLiteral("packageId"), app.packageId);
+        object.insert(QStringLiteral("version"), app.version);
+    }
+    if (!app.removable) {
+        object.insert(QStringLiteral("removable"), false);
+        object.insert(QStringLiteral("notRemovableReason"), app.notRemovableReason);
+    }
+    return object;
 }
 
 void printJson(const QJsonObject &object)
@@ -93,6 +104,12 @@ QString appLines(const AppInfo &app)
     QString text = QStringLiteral("%1  %2  %3\n    id: %4\n")
                        .arg(app.name, app.location.isEmpty() ? appKindName(app.kind) : app.location,
                             app.size, app.key);
+    if (!app.removable)
+        //: %1 says why an app cannot be uninstalled ("Part of the system")
+        text += QStringLiteral("    ") +
+                QCoreApplication::translate("AppsCommand", "not removable: %1")
+                    .arg(app.notRemovableReason) +
+                QLatin1Char('\n');
     for (const Leftover &leftover : app.leftovers)
         text += QStringLiteral("    + %1 (%2)\n")
                     .arg(leftover.path, ByteCountFormatter::fileStyle(leftover.bytes));
@@ -101,14 +118,21 @@ QString appLines(const AppInfo &app)
 
 QCoro::Task<int> listApps(MoleService &service, const Options &options)
 {
-    const AppInfoList apps = co_await service.listInstalledApps();
+    const AppListing listing = co_await service.listApps();
+    const AppInfoList &apps = listing.apps;
     if (options.json) {
         QJsonArray list;
         for (const AppInfo &app : apps)
             list.append(appJson(app));
-        printJson({{QStringLiteral("schema"), 1}, {QStringLiteral("apps"), list}});
+        QJsonObject object{{QStringLiteral("schema"), 1}, {QStringLiteral("apps"), list}};
+        if (!listing.packagesUnavailable.isEmpty())
+            object.insert(QStringLiteral("packagesUnavailable"), listing.packagesUnavailable);
+        printJson(object);
         co_return 0;
     }
+    // Said first, so that it is not lost above a long list.
+    if (!listing.packagesUnavailable.isEmpty())
+        printTo(stdout, listing.packagesUnavailable + QLatin1Char('\n'));
     if (apps.isEmpty()) {
         printTo(stdout,
                 QCoreApplication::translate("AppsCommand", "No applications found. Looked in %1.")
@@ -137,6 +161,7 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
             2);
     const AppInfoList apps = co_await service.listInstalledApps();
     AppInfoList targets;
+    QHash<QString, QStringList> alsoRemoves;
     for (const QString &id : options.ids) {
         const auto found = std::find_if(apps.cbegin(), apps.cend(),
                                         [&](const AppInfo &app) { return app.key == id; });
@@ -148,8 +173,36 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
                                             "apps lists them); nothing was removed")
                     .arg(id),
                 2);
+        if (!found->removable)
+            co_return Terminal::fail(
+                options.json,
+                //: %1 is the app's name, %2 why it cannot be uninstalled
+                QCoreApplication::translate("AppsCommand",
+                                            "quenvale-cli: %1 cannot be uninstalled: %2; nothing "
+                                            "was removed")
+                    .arg(found->name, found->notRemovableReason),
+                1);
         if (!targets.contains(*found))
             targets << *found;
+    }
+    // PackageKit says first what would go along with each package; the answer covers that too.
+    for (const AppInfo &app : std::as_const(targets)) {
+        if (app.kind != AppKind::Package)
+            continue;
+        const std::expected<PackageRemovalPlan, Error> plan =
+            co_await service.simulatePackageRemoval(app);
+        const QString refusal = !plan                 ? plan.error().description
+                                : plan->removesSystem ? PackageSource::removesSystemReason()
+                                                      : QString();
+        if (!refusal.isEmpty())
+            co_return Terminal::fail(
+                options.json,
+                QCoreApplication::translate("AppsCommand",
+                                            "quenvale-cli: %1 cannot be uninstalled: %2; nothing "
+                                            "was removed")
+                    .arg(app.name, refusal),
+                1);
+        alsoRemoves.insert(app.key, plan->alsoRemoves);
     }
     if (!options.yes) {
         qint64 total = 0;
@@ -157,6 +210,13 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
         for (const AppInfo &app : targets) {
             total += std::max<qint64>(app.bytes, 0) + app.leftoverBytes();
             list += appLines(app);
+            const QStringList along = alsoRemoves.value(app.key);
+            if (!along.isEmpty())
+                //: %1 is the app's name, %2 the packages removed with it
+                list += QStringLiteral("    ") +
+                        QCoreApplication::translate("AppsCommand", "Removing %1 also removes: %2")
+                            .arg(app.name, along.join(QStringLiteral(", "))) +
+                        QLatin1Char('\n');
         }
         Terminal::Question question;
         //: Before the question; the apps follow on the next lines
@@ -179,9 +239,14 @@ QCoro::Task<int> uninstallApps(MoleService &service, const Options &options)
         QStringList leftovers;
         for (const Leftover &leftover : app.leftovers)
             leftovers << leftover.path;
+        std::optional<QStringList> confirmed;
+        if (app.kind == AppKind::Package)
+            confirmed = alsoRemoves.value(app.key);
         const std::expected<UninstallOutcome, Error> outcome =
-            co_await service.uninstall(app, leftovers);
+            co_await service.uninstall(app, leftovers, confirmed);
         QJsonObject result{{QStringLiteral("id"), app.key}, {QStringLiteral("name"), app.name}};
+        if (confirmed)
+            result.insert(QStringLiteral("alsoRemoves"), QJsonArray::fromStringList(*confirmed));
         if (!outcome) {
             status = 1;
             result.insert(QStringLiteral("ok"), false);

@@ -108,6 +108,9 @@ PlatformProfile PlatformProfile::forLinux()
     p.snapRoot = systemRoot + "/snap";
     p.snapDesktopDir = systemRoot + "/var/lib/snapd/desktop/applications";
     p.snapPackagesDir = systemRoot + "/var/lib/snapd/snaps";
+    p.listsPackages = true;
+    p.systemRoot = systemRoot;
+    p.packageKitBus = qEnvironmentVariable("QUENVALE_PACKAGEKIT_BUS");
     p.leftoverStyle = LeftoverStyle::Xdg;
     p.appleWords = false;
     return p;

@@ -35,6 +35,14 @@ struct PlatformProfile {
     // absolute.
     QString flatpakTool = QStringLiteral("flatpak");
     QString snapTool = QStringLiteral("snap");
+    // Packages of the system's package manager, through PackageKit: whether to look for them,
+    // the system root the applications folder is read under (empty: the real one), that folder
+    // as the package manager names it, and the D-Bus address PackageKit is on (empty: the system
+    // bus).
+    bool listsPackages = false;
+    QString systemRoot;
+    QString packageApplicationsDir = QStringLiteral("/usr/share/applications");
+    QString packageKitBus;
 
     // Where apps leave files behind. The home folder, the macOS ~/Library, and the XDG base
     // folders (the variables' values, else their defaults under home).

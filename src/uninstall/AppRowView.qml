@@ -13,6 +13,8 @@ Item {
     property string icon
     // "2 associated items · 120 MB": what else goes with the app; empty when nothing.
     property string leftovers
+    // Why the app cannot be removed here ("Part of the system"); empty when it can.
+    property string notRemovableReason
     property bool isSelected: false
     // Follows the application; a preview may pin it.
     property bool isDark: Appearance.isDark
@@ -36,6 +38,7 @@ Item {
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.description: displayPath + (leftovers !== "" ? ", " + leftovers : "") + ", " + size
+                            + (notRemovableReason !== "" ? ", " + notRemovableReason : "")
     Accessible.checkable: true
     Accessible.checked: isSelected
     // A screen reader presses or toggles the row as a click would.
@@ -110,6 +113,16 @@ Item {
             font.pixelSize: 11
             color: Theme.secondaryText
             opacity: 0.8
+        }
+        Text {
+            objectName: "notRemovableText"
+            width: parent.width
+            visible: root.notRemovableReason !== ""
+            //: Under an app that cannot be removed; %1 says why ("Part of the system")
+            text: qsTr("Cannot be removed: %1").arg(root.notRemovableReason)
+            wrapMode: Text.WordWrap
+            font.pixelSize: 11
+            color: Theme.red
         }
         Text {
             objectName: "leftoversText"

@@ -12,6 +12,11 @@ Popup {
     // [{name, size, location, icon, path, leftovers: [{path, shownPath, size, chosen}]}]
     property var apps: []
     property string total
+    // What a simulated removal of the chosen packages found: a sentence per app naming the
+    // packages that go along, and why a removal would be refused; the alert waits for it.
+    property string alsoRemoves
+    property string simulationError
+    property bool simulating: false
     signal uninstallConfirmed()
     signal leftoverToggled(string path, bool chosen)
 
@@ -34,11 +39,14 @@ Popup {
     // Takes the keyboard while open: Escape cancels, Return presses the focused button, else
     // "Uninstall", the alert's default (drawn in bold).
     focus: true
+    readonly property bool canConfirm: !root.simulating && root.simulationError === ""
     function pressDefault() {
-        if (!KeyActions.pressFocused(contentItem.Window.activeFocusItem))
+        if (!KeyActions.pressFocused(contentItem.Window.activeFocusItem) && root.canConfirm)
             confirm()
     }
     function confirm() {
+        if (!root.canConfirm)
+            return
         root.close()
         root.uninstallConfirmed()
     }
@@ -215,6 +223,40 @@ Popup {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+        Text {
+            objectName: "checkingPackages"
+            Layout.fillWidth: true
+            visible: root.simulating
+            text: qsTr("Checking which packages go along…")
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.captionSize + 1
+            color: Theme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            objectName: "alsoRemoves"
+            Layout.fillWidth: true
+            visible: !root.simulating && root.alsoRemoves !== ""
+            text: root.alsoRemoves
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.captionSize + 1
+            color: Theme.primaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            objectName: "simulationError"
+            Layout.fillWidth: true
+            visible: !root.simulating && root.simulationError !== ""
+            text: root.simulationError
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.captionSize + 1
+            color: Theme.red
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
         RowLayout {
             Layout.fillWidth: true
             Layout.topMargin: 6
@@ -232,6 +274,8 @@ Popup {
                 text: qsTr("Uninstall")
                 textColor: Theme.red
                 font.bold: true
+                enabled: root.canConfirm
+                opacity: enabled ? 1 : 0.4
                 onClicked: root.confirm()
             }
         }

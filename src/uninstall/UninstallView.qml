@@ -46,6 +46,7 @@ Item {
         UninstallHeader {
             Layout.fillWidth: true
             compact: root.height < 560
+            kinds: root.viewModel.kindsText
         }
 
         UninstallSearchBox {
@@ -65,6 +66,23 @@ Item {
             Layout.rightMargin: 16
             visible: root.moleService !== null && !root.moleService.hasFullDiskAccess
             onGrantPermission: root.viewModel.showingPermissionsSheet = true
+        }
+
+        // Why the system's packaged apps are missing from the list, when they cannot be listed.
+        Text {
+            objectName: "packagesUnavailable"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 8
+            visible: text !== "" && !root.viewModel.isLoading
+            text: root.viewModel.packagesUnavailable
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: Theme.captionSize
+            color: Theme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Item {
@@ -146,6 +164,8 @@ Item {
                         size: cell.model.size
                         icon: cell.model.icon
                         leftovers: cell.model.leftovers
+                        notRemovableReason: cell.model.removable ? ""
+                                                                 : cell.model.notRemovableReason
                         isSelected: cell.model.isSelected
                         onClicked: {
                             list.currentIndex = cell.index
@@ -176,6 +196,20 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTr("No applications found")
                     font.pixelSize: Theme.bodySize
+                    color: Theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "kindsLookedFor"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: 420
+                    visible: root.viewModel.kindsText !== ""
+                    //: Under "No applications found"; %1 lists kinds: "AppImages, Flatpaks and snaps"
+                    text: qsTr("Looked for %1").arg(root.viewModel.kindsText)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.captionSize
                     color: Theme.secondaryText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -241,6 +275,9 @@ Item {
         message: root.viewModel.confirmationMessage
         apps: root.viewModel.confirmationApps
         total: root.viewModel.confirmationTotal
+        alsoRemoves: root.viewModel.confirmationAlsoRemovesMessage
+        simulationError: root.viewModel.simulationError
+        simulating: root.viewModel.isSimulating
         onLeftoverToggled: (path, chosen) => root.viewModel.setLeftoverChosen(path, chosen)
         onClosed: root.viewModel.showingConfirmation = false
         onUninstallConfirmed: root.viewModel.uninstallSelectedApps()

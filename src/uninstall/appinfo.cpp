@@ -12,6 +12,8 @@ QString appKindName(AppKind kind)
         return QStringLiteral("Flatpak");
     case AppKind::Snap:
         return QStringLiteral("Snap");
+    case AppKind::Package:
+        return QStringLiteral("Package");
     }
     return {};
 }

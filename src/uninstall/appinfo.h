@@ -15,9 +15,10 @@ enum class AppKind {
     AppImage, // one file: moved to the Trash
     Flatpak,  // removed by the flatpak tool (the system installation through the privileged path)
     Snap,     // removed by the snap tool, through the privileged path
+    Package,  // a package of the system's package manager: removed through PackageKit
 };
 
-// "Bundle", "AppImage", "Flatpak", "Snap": the word rows and the command line use.
+// "Bundle", "AppImage", "Flatpak", "Snap", "Package": the word rows and the command line use.
 QString appKindName(AppKind kind);
 
 // Something an app left in the user's folders: its settings, caches, data, a desktop entry.
@@ -37,20 +38,28 @@ struct AppInfo {
     // The name people know the app by ("Krita", "Safari").
     QString name;
     // Where the app lives: the bundle, the AppImage file, the Flatpak's deployed folder
-    // (…/flatpak/app/<id>), the snap's folder (/snap/<name>).
+    // (…/flatpak/app/<id>), the snap's folder (/snap/<name>), a package's desktop entry.
     QString path;
     // The size as the file style writes it ("345 KB", "1.2 GB"), or "Unknown".
     QString size;
 
     AppKind kind = AppKind::Bundle;
     // Stable on one machine across listings: the path for bundles and AppImages, the app id for a
-    // per-user Flatpak ("org.kde.krita"), "system/" + the app id for a system one, the snap name.
+    // per-user Flatpak ("org.kde.krita"), "system/" + the app id for a system one, the snap name,
+    // "package/" + the package name.
     QString key;
-    // The bundle identifier, the Flatpak app id, the snap name; empty for most AppImages.
+    // The bundle identifier, the Flatpak app id, the snap name, a package's desktop entry id
+    // ("org.gnome.Calculator"); empty for most AppImages.
     QString identifier;
+    // A package's PackageKit id ("name;version;arch;data"); empty for other kinds.
+    QString packageId;
+    // False for what must stay: a package that is part of the system, or whose removal would take
+    // parts of the system with it; notRemovableReason says which, in the person's language.
+    bool removable = true;
+    QString notRemovableReason;
     QString version;
     // The second line of a row: the kind and where it lives ("AppImage · ~/Applications",
-    // "Flatpak · user", "Snap").
+    // "Flatpak · user", "Snap", "Debian package · 123 MB").
     QString location;
     // An icon file to draw, or an icon theme name; empty for the generic one.
     QString icon;

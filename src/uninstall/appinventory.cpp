@@ -6,6 +6,7 @@
 #include "desktopentry.h"
 #include "diskusage.h"
 #include "leftoverfinder.h"
+#include "packagesource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -81,18 +83,32 @@ QString AppInventory::appSize(const QString &path, const QString &duTool)
 
 AppInfoList AppInventory::listInstalledApps(const PlatformProfile &profile)
 {
+    return list(profile).apps;
+}
+
+AppListing AppInventory::list(const PlatformProfile &profile)
+{
+    // PackageKit takes its time, mostly waiting on the daemon: it is asked on a thread of its own
+    // while the folders are read. Not the shared pool, which runs this very listing.
+    static QThreadPool asking;
+    QFuture<PackageListing> packages =
+        QtConcurrent::run(&asking, [profile] { return PackageSource::list(profile); });
+
     const QList<DesktopEntry> userEntries = DesktopEntry::readFolder(profile.desktopEntriesDir);
     AppInfoList apps = AppSources::bundles(profile);
     apps += AppSources::appImages(profile, userEntries);
     apps += AppSources::flatpaks(profile);
     apps += AppSources::snaps(profile);
+    const PackageListing packaged = packages.result();
+    apps += packaged.apps;
 
     // Measuring is most of the work; every core shares it. The listing itself runs on the shared
     // pool, so the measuring gets a pool of its own: waiting for work queued behind the very
     // threads that wait would never end.
     static QThreadPool measuring;
     QtConcurrent::blockingMap(&measuring, apps, [&profile, &userEntries](AppInfo &app) {
-        if (app.bytes < 0)
+        // A package's files are all over the system; its size is the one PackageKit gave.
+        if (app.bytes < 0 && app.kind != AppKind::Package)
             app.bytes = DiskUsage::measure(app.path).value_or(-1);
         app.size = app.bytes >= 0 ? ByteCountFormatter::fileStyle(app.bytes)
                                   : QCoreApplication::translate("AppInventory", "Unknown");
@@ -102,7 +118,7 @@ AppInfoList AppInventory::listInstalledApps(const PlatformProfile &profile)
     // Plain character codes: every upper-case initial before every lower-case one.
     std::stable_sort(apps.begin(), apps.end(),
                      [](const AppInfo &a, const AppInfo &b) { return a.name < b.name; });
-    return apps;
+    return {std::move(apps), packaged.unavailable, packaged.backend};
 }
 
 QStringList AppInventory::placesLookedIn(const PlatformProfile &profile)
@@ -117,5 +133,7 @@ QStringList AppInventory::placesLookedIn(const PlatformProfile &profile)
         places << QStringLiteral("Flatpak");
     if (!profile.snapRoot.isEmpty())
         places << QStringLiteral("Snap");
+    if (profile.listsPackages)
+        places << QStringLiteral("PackageKit");
     return places;
 }

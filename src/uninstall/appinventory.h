@@ -8,12 +8,25 @@
 #include <QStringList>
 #include <optional>
 
+// One listing: the apps, and what could not be asked.
+struct AppListing {
+    AppInfoList apps;
+    // The one line saying why packaged apps cannot be listed; empty when they could be, or were
+    // not looked for.
+    QString packagesUnavailable;
+    // PackageKit's backend ("apt"), when it was reached.
+    QString packageBackend;
+};
+
 class AppInventory {
 public:
-    // Lists the apps of every source the profile has (bundles, AppImages, Flatpaks, snaps), each
-    // measured, with its leftovers and a new identifier, sorted by name in plain character codes.
-    // Blocking (measures on both cores): call it from a pool thread. Never fails: an unreadable
-    // folder lists nothing.
+    // Lists the apps of every source as listInstalledApps() does, with what PackageKit said.
+    static AppListing list(const PlatformProfile &profile);
+
+    // Lists the apps of every source the profile has (bundles, AppImages, Flatpaks, snaps,
+    // packages), each measured, with its leftovers and a new identifier, sorted by name in plain
+    // character codes. Blocking (measures on both cores): call it from a pool thread. Never fails:
+    // an unreadable folder lists nothing.
     static AppInfoList listInstalledApps(const PlatformProfile &profile);
 
     // Where the listing looks, as a person would read it ("~/Applications", "Flatpak", "Snap"):

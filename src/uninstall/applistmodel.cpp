@@ -45,6 +45,10 @@ QVariant AppListModel::data(const QModelIndex &index, int role) const
         return appKindName(row.app.kind);
     case LeftoversRole:
         return leftoverSummary(row.app);
+    case RemovableRole:
+        return row.app.removable;
+    case NotRemovableReasonRole:
+        return row.app.notRemovableReason;
     default:
         return {};
     }
@@ -52,11 +56,17 @@ QVariant AppListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AppListModel::roleNames() const
 {
-    return {{AppIdRole, "appId"},        {NameRole, "name"},
-            {PathRole, "path"},          {DisplayPathRole, "displayPath"},
-            {SizeRole, "size"},          {IsSelectedRole, "isSelected"},
-            {IconRole, "icon"},          {KindRole, "kind"},
-            {LeftoversRole, "leftovers"}};
+    return {{AppIdRole, "appId"},
+            {NameRole, "name"},
+            {PathRole, "path"},
+            {DisplayPathRole, "displayPath"},
+            {SizeRole, "size"},
+            {IsSelectedRole, "isSelected"},
+            {IconRole, "icon"},
+            {KindRole, "kind"},
+            {LeftoversRole, "leftovers"},
+            {RemovableRole, "removable"},
+            {NotRemovableReasonRole, "notRemovableReason"}};
 }
 
 void AppListModel::setRows(QList<Row> rows, const QSet<QUuid> &selected)

@@ -24,7 +24,10 @@ public:
         IconRole,
         KindRole,
         // "2 associated items · 120 MB" or empty: what else the app left in the user's folders.
-        LeftoversRole
+        LeftoversRole,
+        // False for a package that must stay; the reason says why ("Part of the system").
+        RemovableRole,
+        NotRemovableReasonRole
     };
 
     struct Row {

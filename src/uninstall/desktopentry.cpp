@@ -126,6 +126,39 @@ bool DesktopEntry::starts(const QString &path) const
     return false;
 }
 
+bool DesktopEntry::isSettingsPanel() const
+{
+    if (settingsPanelKey)
+        return true;
+    for (const QString &category : categories) {
+        if (category == QLatin1String("X-XFCE-SettingsDialog") ||
+            category.startsWith(QLatin1String("X-KDE-settings")) ||
+            category == QLatin1String("X-GNOME-Settings-Panel"))
+            return true;
+    }
+    // The settings app itself is an app; started with a panel's name it is that panel.
+    const QStringList words = execArguments();
+    qsizetype at = words.indexOf(program());
+    if (at < 0 || at + 1 >= words.size())
+        return false;
+    const QString tool = program().section(QLatin1Char('/'), -1);
+    const QString panel = words.at(at + 1);
+    if (panel.startsWith(QLatin1Char('-')))
+        return false;
+    if (tool == QLatin1String("gnome-control-center") || tool == QLatin1String("kcmshell5") ||
+        tool == QLatin1String("kcmshell6") || tool == QLatin1String("cinnamon-settings") ||
+        tool == QLatin1String("unity-control-center"))
+        return true;
+    return (tool == QLatin1String("systemsettings") || tool == QLatin1String("systemsettings5")) &&
+           panel.startsWith(QLatin1String("kcm_"));
+}
+
+bool DesktopEntry::isShownApplication() const
+{
+    return type == QLatin1String("Application") && !name.isEmpty() && !noDisplay && !hidden &&
+           !isSettingsPanel();
+}
+
 std::optional<DesktopEntry> DesktopEntry::read(const QString &path)
 {
     QFile file(path);
@@ -172,6 +205,13 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString &path)
             entry.noDisplay = value == QLatin1String("true");
         else if (key == QLatin1String("Hidden"))
             entry.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("Categories"))
+            entry.categories = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        else if (key == QLatin1String("X-GNOME-Settings-Panel") ||
+                 key == QLatin1String("X-Unity-Settings-Panel") ||
+                 (key == QLatin1String("X-KDE-ServiceTypes") &&
+                  value.contains(QLatin1String("KCModule"))))
+            entry.settingsPanelKey = true;
     }
     if (!sawMainGroup)
         return std::nullopt;

@@ -291,6 +291,10 @@ bool entryStarts(const DesktopEntry &entry, const AppInfo &app)
     }
     case AppKind::Snap:
         return !app.identifier.isEmpty() && entry.snapName == app.identifier;
+    case AppKind::Package:
+        // The person's own copy of the system's entry, which overrides it in their menus.
+        return !app.identifier.isEmpty() &&
+               QFileInfo(entry.filePath).fileName() == app.identifier + QLatin1String(".desktop");
     }
     return false;
 }
@@ -729,6 +733,9 @@ QStringList candidateNames(const AppInfo &app)
     QStringList sources = {app.name};
     if (app.kind != AppKind::AppImage)
         sources << app.identifier;
+    // Programs from packages often keep their files under the package's name ("gimp").
+    if (app.kind == AppKind::Package)
+        sources << app.packageId.section(QLatin1Char(';'), 0, 0);
     QStringList names;
     const auto add = [&names](const QString &name) {
         if (name.size() < 3 || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) ||

@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "leftoverfinder.h"
 #include "moleerror.h"
+#include "packageid.h"
 #include "platformwords.h"
 #include "trash.h"
 #include "treeremover.h"
@@ -301,6 +302,14 @@ bool Uninstaller::isListedPlace(const AppInfo &app, const PlatformProfile &profi
         return isValidSnapName(app.identifier) && name == app.identifier &&
                !profile.snapRoot.isEmpty() &&
                path == clean(profile.snapRoot + QLatin1Char('/') + app.identifier);
+    case AppKind::Package: {
+        const std::optional<PackageId> id = PackageId::parse(app.packageId);
+        return id && app.key == QStringLiteral("package/") + id->name && profile.listsPackages &&
+               !profile.packageApplicationsDir.isEmpty() &&
+               name == app.identifier + QLatin1String(".desktop") &&
+               path == clean(profile.systemRoot + profile.packageApplicationsDir +
+                             QLatin1Char('/') + name);
+    }
     }
     return false;
 }
@@ -421,7 +430,9 @@ QCoro::Task<std::expected<bool, Error>> removeFile(PlatformProfile profile, AppI
 } // namespace
 
 QCoro::Task<std::expected<UninstallOutcome, Error>>
-Uninstaller::uninstall(PlatformProfile profile, AppInfo app, QStringList leftoverPaths)
+Uninstaller::uninstall(PlatformProfile profile, AppInfo app, QStringList leftoverPaths,
+                       std::optional<QStringList> confirmedPackages,
+                       PackageRemover::Progress progress)
 {
     log(QStringLiteral("🗑️  Attempting to uninstall: ") + app.path);
     if (!isListedPlace(app, profile)) {
@@ -438,7 +449,12 @@ Uninstaller::uninstall(PlatformProfile profile, AppInfo app, QStringList leftove
     const QList<Leftover> foundNow = co_await search;
 
     UninstallOutcome outcome;
-    if (app.kind == AppKind::Flatpak || app.kind == AppKind::Snap) {
+    if (app.kind == AppKind::Package) {
+        const std::expected<void, Error> removed =
+            co_await PackageRemover::remove(profile, app, confirmedPackages, progress);
+        if (!removed)
+            co_return std::unexpected(removed.error());
+    } else if (app.kind == AppKind::Flatpak || app.kind == AppKind::Snap) {
         const std::expected<void, Error> removed = co_await removeWithTool(profile, app);
         if (!removed)
             co_return std::unexpected(removed.error());

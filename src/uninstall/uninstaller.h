@@ -4,6 +4,7 @@
 
 #include "appinfo.h"
 #include "error.h"
+#include "packageremover.h"
 #include "platformprofile.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,17 @@ public:
     // and still the file it was when listed. The leftovers removed are those of leftoverPaths that
     // the app had when listed and still has, each still the file it was; they go to the Trash
     // after the app is gone, and not at all when the app could not be removed.
+    // A package goes through PackageKit (see PackageRemover::remove): confirmedPackages are the
+    // packages the person agreed would go along, progress hears PackageKit's.
     static QCoro::Task<std::expected<UninstallOutcome, Error>>
-    uninstall(PlatformProfile profile, AppInfo app, QStringList leftoverPaths);
+    uninstall(PlatformProfile profile, AppInfo app, QStringList leftoverPaths,
+              std::optional<QStringList> confirmedPackages = std::nullopt,
+              PackageRemover::Progress progress = {});
 
     // Whether app's path lies where its kind of app is listed from: a bundle root or one folder
     // down, an AppImage root or two folders down, a Flatpak installation's app/<id>, the snap
-    // root's <name>; the last part of the path an acceptable name.
+    // root's <name>, a desktop entry of the system's applications folder (with a valid package
+    // id whose name the key carries); the last part of the path an acceptable name.
     static bool isListedPlace(const AppInfo &app, const PlatformProfile &profile);
 
     // The program and arguments that remove a Flatpak or a snap; system-wide ones go through the

@@ -5,6 +5,7 @@
 #include "bytecountformatter.h"
 #include "diagnostics.h"
 #include "homepath.h"
+#include "packagesource.h"
 #include "pluraltext.h"
 
 #include <QLocale>
@@ -54,7 +55,15 @@ QString failureSummary(const QStringList &failures)
 
 } // namespace
 
-UninstallViewModel::UninstallViewModel(QObject *parent) : QObject(parent) {}
+UninstallViewModel::UninstallViewModel(QObject *parent) : QObject(parent)
+{
+    connect(&m_packagePlans, &PackageConfirmation::changed, this,
+            &UninstallViewModel::confirmationChanged);
+    connect(&m_packagePlans, &PackageConfirmation::simulatingChanged, this,
+            &UninstallViewModel::isSimulatingChanged);
+    connect(&m_packagePlans, &PackageConfirmation::removesSystem, this,
+            &UninstallViewModel::markRemovesSystem);
+}
 
 void UninstallViewModel::setMoleService(MoleService *service)
 {
@@ -117,6 +126,9 @@ void UninstallViewModel::setShowingConfirmation(bool showing)
         return;
     m_showingConfirmation = showing;
     emit showingConfirmationChanged();
+    // Each alert asks PackageKit afresh: what goes along may have changed since the last one.
+    if (showing)
+        simulateSelected();
 }
 
 void UninstallViewModel::setShowingPermissionsSheet(bool showing)
@@ -150,9 +162,11 @@ QString UninstallViewModel::confirmationMessage() const
         return {};
     QStringList names;
     bool ownTools = false;
+    bool packages = false;
     for (const AppInfo &app : targets) {
         names << app.name;
         ownTools = ownTools || app.kind == AppKind::Flatpak || app.kind == AppKind::Snap;
+        packages = packages || app.kind == AppKind::Package;
     }
     const bool one = targets.size() == 1;
     //: Several apps at once; %1 lists their names
@@ -166,8 +180,14 @@ QString UninstallViewModel::confirmationMessage() const
                   "associated files checked below will be moved to the Trash.");
     else if (one)
         what = tr("The app and the associated files checked below will be moved to the Trash.");
-    else
+    else if (!packages)
         what = tr("The apps and the associated files checked below will be moved to the Trash.");
+    if (packages) {
+        const QString throughPackageKit =
+            tr("Packages are removed through PackageKit, which may ask for an administrator's "
+               "password; the associated files checked below will be moved to the Trash.");
+        what = what.isEmpty() ? throughPackageKit : what + QLatin1Char(' ') + throughPackageKit;
+    }
     return question + QLatin1Char(' ') + what;
 }
 
@@ -189,6 +209,8 @@ QVariantList UninstallViewModel::confirmationApps() const
                                 {QStringLiteral("location"), app.location},
                                 {QStringLiteral("icon"), app.icon},
                                 {QStringLiteral("path"), app.path},
+                                {QStringLiteral("packageId"), app.packageId},
+                                {QStringLiteral("alsoRemoves"), m_packagePlans.alsoRemoves(app.id)},
                                 {QStringLiteral("leftovers"), leftovers}});
     }
     return apps;
@@ -245,6 +267,9 @@ void UninstallViewModel::setLeftoverChosen(const QString &path, bool chosen)
 
 void UninstallViewModel::toggleSelection(const AppInfo &app)
 {
+    // What must stay cannot be marked; its row says why.
+    if (!app.removable && !m_selectedApps.contains(app.id))
+        return;
     QSet<QUuid> selection = m_selectedApps;
     if (!selection.remove(app.id))
         selection.insert(app.id);
@@ -340,13 +365,14 @@ QCoro::Task<> UninstallViewModel::reloadList()
     if (!service)
         co_return;
     const quint64 listing = ++m_listingsStarted;
-    AppInfoList apps = co_await service->listInstalledApps();
+    AppListing found = co_await service->listApps();
     // Two loads may overlap (the tab shown again while one runs); a listing that started before
     // the one already shown knows less about the folder.
     if (!self || listing < self->m_newestShown)
         co_return;
     self->m_newestShown = listing;
-    self->setApps(std::move(apps));
+    self->setPackagesState(found.packagesUnavailable, found.packageBackend);
+    self->setApps(std::move(found.apps));
 }
 
 QCoro::Task<> UninstallViewModel::load()
@@ -381,10 +407,27 @@ QCoro::Task<> UninstallViewModel::removeSelected()
     for (const AppInfo &target : targets) {
         if (!service)
             break;
+        if (!target.removable) {
+            failures << target.name + QStringLiteral(" (") + target.notRemovableReason +
+                            QLatin1Char(')');
+            continue;
+        }
+        std::optional<QStringList> confirmed;
+        PackageRemover::Progress progress;
+        if (target.kind == AppKind::Package) {
+            // Only what the alert showed may go along; without a simulation, nothing may.
+            confirmed = m_packagePlans.alsoRemoves(target.id);
+            progress = [self](int percentage, const QString &status) {
+                if (self)
+                    self->setRemovalProgress(percentage, status);
+            };
+            setRemovalProgress(-1, PackageRemover::statusText(0));
+        }
         const std::expected<UninstallOutcome, Error> result =
-            co_await service->uninstall(target, chosenLeftovers(target));
+            co_await service->uninstall(target, chosenLeftovers(target), confirmed, progress);
         if (!self)
             co_return;
+        self->setRemovalProgress(-1, QString());
         if (result) {
             ++(result->appInTrash ? trashed : removed);
             leftBehind += result->leftoverProblems;
@@ -406,10 +449,83 @@ QCoro::Task<> UninstallViewModel::removeSelected()
     if (!problems.isEmpty())
         self->setErrorMessage(problems.join(QLatin1Char('\n')));
     self->m_declinedLeftovers.clear();
+    self->m_packagePlans.clear();
     self->setSelection({});
     co_await self->reloadList();
     if (!self)
         co_return;
     self->m_removing = false;
     self->endBusy();
+}
+
+void UninstallViewModel::setPackagesState(const QString &unavailable, const QString &backend)
+{
+    if (m_packagesUnavailable == unavailable && m_packageBackend == backend)
+        return;
+    m_packagesUnavailable = unavailable;
+    m_packageBackend = backend;
+    emit packagesChanged();
+}
+
+QString UninstallViewModel::kindsText() const
+{
+    if (!m_moleService)
+        return {};
+    const PlatformProfile &profile = m_moleService->profile();
+    QStringList kinds;
+    if (!profile.bundleRoots.isEmpty())
+        //: One of the kinds of app the Uninstall tool lists (macOS .app bundles)
+        kinds << tr("app bundles");
+    if (!profile.appImageRoots.isEmpty())
+        kinds << tr("AppImages");
+    if (!profile.userFlatpakDir.isEmpty() || !profile.systemFlatpakDir.isEmpty())
+        kinds << tr("Flatpaks");
+    if (!profile.snapRoot.isEmpty())
+        kinds << tr("snaps");
+    if (profile.listsPackages)
+        kinds << PackageSource::kindWordPlural(m_packageBackend);
+    if (kinds.size() < 2)
+        return kinds.value(0);
+    return tr("%1 and %2")
+        .arg(kinds.first(kinds.size() - 1).join(QStringLiteral(", ")), kinds.last());
+}
+
+QStringList UninstallViewModel::confirmationAlsoRemoves() const
+{
+    return m_packagePlans.alsoRemoves(selectedTargets());
+}
+
+QString UninstallViewModel::confirmationAlsoRemovesMessage() const
+{
+    return m_packagePlans.alsoRemovesMessage(selectedTargets());
+}
+
+QString UninstallViewModel::simulationError() const
+{
+    return m_packagePlans.errors(selectedTargets());
+}
+
+void UninstallViewModel::setRemovalProgress(int percentage, const QString &status)
+{
+    if (m_removalProgress == percentage && m_removalStatus == status)
+        return;
+    m_removalProgress = percentage;
+    m_removalStatus = status;
+    emit removalProgressChanged();
+}
+
+void UninstallViewModel::markRemovesSystem(const QUuid &id)
+{
+    for (AppInfo &app : m_apps) {
+        if (app.id == id) {
+            app.removable = false;
+            app.notRemovableReason = PackageSource::removesSystemReason();
+        }
+    }
+    refilter();
+}
+
+QCoro::Task<> UninstallViewModel::simulateSelected()
+{
+    return m_packagePlans.simulate(m_moleService, selectedTargets());
 }

@@ -4,7 +4,9 @@
 #include "appinfo.h"
 #include "applistmodel.h"
 #include "moleservice.h"
+#include "packageconfirmation.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -47,6 +49,27 @@ class UninstallViewModel : public QObject {
     Q_PROPERTY(QString placesLookedIn READ placesLookedIn NOTIFY moleServiceChanged)
     // The settings pane the Full Disk Access guide opens; empty where the platform has none.
     Q_PROPERTY(QString settingsLink READ settingsLink NOTIFY moleServiceChanged)
+    // The one line saying why packaged apps cannot be listed on this system (no PackageKit on the
+    // system bus...); empty when they could be.
+    Q_PROPERTY(QString packagesUnavailable READ packagesUnavailable NOTIFY packagesChanged)
+    // Every kind of app the tool looks at, for the header and the empty list: "AppImages,
+    // Flatpaks, snaps and Debian packages".
+    Q_PROPERTY(QString kindsText READ kindsText NOTIFY packagesChanged)
+    // While the alert is up, a simulated removal of each chosen package says what goes along:
+    // the packages' names (the chosen ones left out; empty when none), a sentence per app
+    // ("Removing LibreOffice Writer also removes: libreoffice-core, libreoffice-common"), and
+    // why a removal would be refused ("Removing it would remove parts of the system"); empty
+    // when nothing stands in the way. The alert's Uninstall waits while isSimulating.
+    Q_PROPERTY(
+        QStringList confirmationAlsoRemoves READ confirmationAlsoRemoves NOTIFY confirmationChanged)
+    Q_PROPERTY(QString confirmationAlsoRemovesMessage READ confirmationAlsoRemovesMessage NOTIFY
+                   confirmationChanged)
+    Q_PROPERTY(bool isSimulating READ isSimulating NOTIFY isSimulatingChanged)
+    Q_PROPERTY(QString simulationError READ simulationError NOTIFY confirmationChanged)
+    // A package removal's progress as PackageKit reports it: 0-100, -1 while it cannot tell or no
+    // removal runs; and what it is doing ("Waiting for authorisation"), empty when nothing runs.
+    Q_PROPERTY(int removalProgress READ removalProgress NOTIFY removalProgressChanged)
+    Q_PROPERTY(QString removalStatus READ removalStatus NOTIFY removalProgressChanged)
 
 public:
     explicit UninstallViewModel(QObject *parent = nullptr);
@@ -74,6 +97,16 @@ public:
     QString confirmationTotal() const;
     QString placesLookedIn() const;
     QString settingsLink() const;
+    QString packagesUnavailable() const { return m_packagesUnavailable; }
+    QString kindsText() const;
+    QStringList confirmationAlsoRemoves() const;
+    QString confirmationAlsoRemovesMessage() const;
+    bool isSimulating() const { return m_packagePlans.isSimulating(); }
+    QString simulationError() const;
+    int removalProgress() const { return m_removalProgress; }
+    QString removalStatus() const { return m_removalStatus; }
+    // The simulations of the chosen packages, to be awaited (the alert starts them).
+    QCoro::Task<> simulateSelected();
     // The leftovers of app that go with it: all it was listed with, but those unchecked.
     QStringList chosenLeftovers(const AppInfo &app) const;
     // A leftover's check box in the alert.
@@ -110,6 +143,9 @@ signals:
     void showingConfirmationChanged();
     void showingPermissionsSheetChanged();
     void confirmationChanged();
+    void packagesChanged();
+    void isSimulatingChanged();
+    void removalProgressChanged();
 
 private:
     AppInfoList selectedTargets() const;
@@ -121,6 +157,9 @@ private:
     void beginBusy();
     void endBusy();
     void refilter();
+    void setPackagesState(const QString &unavailable, const QString &backend);
+    void setRemovalProgress(int percentage, const QString &status);
+    void markRemovesSystem(const QUuid &id);
 
     QPointer<MoleService> m_moleService;
     AppInfoList m_apps;
@@ -139,4 +178,10 @@ private:
     QSet<QString> m_declinedLeftovers;
     bool m_showingConfirmation = false;
     bool m_showingPermissionsSheet = false;
+    QString m_packagesUnavailable;
+    QString m_packageBackend;
+    // The simulated removals of this alert's packages.
+    PackageConfirmation m_packagePlans;
+    int m_removalProgress = -1;
+    QString m_removalStatus;
 };

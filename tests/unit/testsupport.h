@@ -221,6 +221,7 @@ inline PlatformProfile fixtureProfile(const QString &root)
     profile.snapRoot = root + "/snap";
     profile.snapDesktopDir = root + "/var/lib/snapd/desktop/applications";
     profile.snapPackagesDir = root + "/var/lib/snapd/snaps";
+    profile.systemRoot = root;
     profile.flatpakTool = root + "/no-flatpak-tool";
     profile.snapTool = root + "/no-snap-tool";
     // The home the leftovers and the Trash belong to is root as well.

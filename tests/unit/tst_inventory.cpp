@@ -206,7 +206,7 @@ void tst_inventory::emptyPlacesListNothing()
     QVERIFY(AppInventory::listInstalledApps(profile).isEmpty());
     QVERIFY(log.lines().isEmpty());
     QCOMPARE(AppInventory::placesLookedIn(profile),
-             QStringList({"~/Applications", "~/.local/bin", "Flatpak", "Snap"}));
+             QStringList({"~/Applications", "~/.local/bin", "Flatpak", "Snap", "PackageKit"}));
 }
 
 QTEST_GUILESS_MAIN(tst_inventory)
