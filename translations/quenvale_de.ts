@@ -2379,6 +2379,10 @@ browser-firefox, browser-chromium, browser-chrome, old-logs (eine Vorschau liste
         <source>snaps</source>
         <translation>Snaps</translation>
     </message>
+    <message>
+        <source>Packages are removed through PackageKit, which may ask for an administrator&apos;s password.</source>
+        <translation>Pakete werden über PackageKit entfernt, das nach einem Administratorpasswort fragen kann.</translation>
+    </message>
 </context>
 <context>
     <name>Uninstaller</name>

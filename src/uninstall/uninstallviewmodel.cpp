@@ -163,10 +163,12 @@ QString UninstallViewModel::confirmationMessage() const
     QStringList names;
     bool ownTools = false;
     bool packages = false;
+    bool others = false;
     for (const AppInfo &app : targets) {
         names << app.name;
         ownTools = ownTools || app.kind == AppKind::Flatpak || app.kind == AppKind::Snap;
         packages = packages || app.kind == AppKind::Package;
+        others = others || app.kind != AppKind::Package;
     }
     const bool one = targets.size() == 1;
     //: Several apps at once; %1 lists their names
@@ -178,14 +180,20 @@ QString UninstallViewModel::confirmationMessage() const
     if (ownTools)
         what = tr("Flatpak and Snap apps are removed by their own tools; the rest and the "
                   "associated files checked below will be moved to the Trash.");
-    else if (one)
+    else if (one && !packages)
         what = tr("The app and the associated files checked below will be moved to the Trash.");
-    else if (!packages)
+    else if (others)
         what = tr("The apps and the associated files checked below will be moved to the Trash.");
     if (packages) {
+        // Said once: the files' Trash is in the sentence before when there is one.
         const QString throughPackageKit =
-            tr("Packages are removed through PackageKit, which may ask for an administrator's "
-               "password; the associated files checked below will be moved to the Trash.");
+            what.isEmpty()
+                ? tr("Packages are removed through PackageKit, which may ask for an "
+                     "administrator's "
+                     "password; the associated files checked below will be moved to the Trash.")
+                : tr("Packages are removed through PackageKit, which may ask for an "
+                     "administrator's "
+                     "password.");
         what = what.isEmpty() ? throughPackageKit : what + QLatin1Char(' ') + throughPackageKit;
     }
     return question + QLatin1Char(' ') + what;

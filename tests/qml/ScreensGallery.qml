@@ -159,6 +159,28 @@ Item {
             })
         }
 
+        // Packaged apps from a stand-in PackageKit: the list, and the alert naming what goes along.
+        function test_uninstallPackages() {
+            Sandbox.servePackages()
+            eachSize(() => {
+                const view = makeWindow(false)
+                view.model.pinScreen(RootGate.Tabs)
+                view.model.selectedTab = 1
+                let row = null
+                tryVerify(() => (row = findChild(view, "appRow-LibreOffice Writer")) !== null, 20000)
+                shot(view, "uninstall-packages")
+                row.clicked() // the row may be below the fold
+                findChild(view, "uninstallSelectedButton").clicked()
+                const uninstall = findChild(view, "uninstallView")
+                const confirmation = findChild(uninstall, "confirmation")
+                tryCompare(confirmation, "opened", true)
+                tryCompare(uninstall.viewModel, "isSimulating", false, 20000)
+                shot(view, "uninstall-packages-confirm")
+                confirmation.close()
+                view.destroy()
+            })
+        }
+
         function test_space() {
             eachSize(() => {
                 const view = makeWindow(true)

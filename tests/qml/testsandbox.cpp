@@ -1,6 +1,7 @@
 // The Qt Quick tests' sandbox: its home folder, fixture files, services and recorded links.
 #include "testsandbox.h"
 
+#include "../unit/packagekitharness.h"
 #include "../unit/testsupport.h"
 #include "accessibilityaudit.h"
 #include "appcastroutes.h"
@@ -356,4 +357,39 @@ QString TestSandbox::translated(const QString &text) const
 QStringList TestSandbox::pseudoProblems(QQuickItem *item, const QStringList &dataWords)
 {
     return PseudoAudit::problems(item, dataWords);
+}
+
+struct TestSandbox::Packages {
+    PackageKitHarness::PrivateBus bus;
+    std::unique_ptr<PackageKitHarness::StandIn> standIn;
+};
+
+void TestSandbox::servePackages()
+{
+    using namespace PackageKitHarness;
+    const QString root = home();
+    writeEntry(root, QStringLiteral("libreoffice-writer.desktop"),
+               "Name=LibreOffice Writer\nExec=lowriter %U\nIcon=libreoffice-writer\n");
+    writeEntry(root, QStringLiteral("gimp.desktop"), "Name=GIMP\nExec=gimp-2.10 %U\nIcon=gimp\n");
+    writeEntry(root, QStringLiteral("xterm.desktop"), "Name=XTerm\nExec=xterm\nIcon=xterm\n");
+    // The stand-in answers with the system's own paths; the entries are under root.
+    const QString apps = QStringLiteral("/usr/share/applications/");
+    constexpr uint office = 19, graphics = 12, system = 27; // PackageKit's group numbers
+    const QJsonArray packages{
+        package(QStringLiteral("libreoffice-writer;4:7.4.7-1;amd64;installed:debian"), office,
+                42'300'000, {apps + "libreoffice-writer.desktop"},
+                {QStringLiteral("libreoffice-help-de;4:7.4.7-1;all;installed:debian")}),
+        package(QStringLiteral("libreoffice-help-de;4:7.4.7-1;all;installed:debian"), office,
+                9'800'000, {}),
+        package(QStringLiteral("gimp;2.10.34-1;amd64;installed:debian"), graphics, 123'000'000,
+                {apps + "gimp.desktop"}),
+        package(QStringLiteral("xterm;379-1;amd64;installed:debian"), system, 1'400'000,
+                {apps + "xterm.desktop"}),
+    };
+    auto served = std::make_shared<Packages>();
+    served->standIn = std::make_unique<StandIn>(
+        served->bus.address(), writeFixture(root + QStringLiteral("/packages.json"), packages),
+        root);
+    qputenv("QUENVALE_PACKAGEKIT_BUS", served->bus.address().toUtf8());
+    m_packages = served;
 }

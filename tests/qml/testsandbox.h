@@ -113,7 +113,13 @@ public:
     // fit (see PseudoAudit::problems); dataWords are the fixture's names no translation touches.
     Q_INVOKABLE QStringList pseudoProblems(QQuickItem *item, const QStringList &dataWords);
 
+    // Serves packaged apps from a stand-in PackageKit on a private bus, for the services made
+    // after it: a writer, its editor (with a plug-in that goes along) and a system tool.
+    Q_INVOKABLE void servePackages();
+
 private:
     DevServer &server();
+    struct Packages;
+    std::shared_ptr<Packages> m_packages;
     std::unique_ptr<DevServer> m_server;
 };
