@@ -131,9 +131,10 @@ bool DuplicateFinder::walk(const QByteArray &root, const Options &options,
             const std::lock_guard lock(mutex);
             folder = folders[size_t(listing.tag())];
         }
-        // Each name is looked at relative to its folder, opened once: a link in the way is
-        // not followed (the walk's roots may have been reached through one, so not for those).
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Each name is looked at relative to its folder, opened once, and a folder swapped for
+        // a link since it was listed is not followed (the root alone may be reached through one).
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC |
+                                                      (listing.tag() == 0 ? 0 : O_NOFOLLOW));
         std::vector<Candidate> found;
         for (const FolderWalk::Entry &entry : listing.entries()) {
             const QByteArrayView name = listing.nameOf(entry);

@@ -67,7 +67,7 @@ public:
     int error() const { return m_error; }
 
     // Progress, readable from any thread while run() works.
-    // Regular files met (each name of a hard-linked file once).
+    // Names of regular files met, of any size.
     qint64 filesSeen() const { return m_filesSeen.load(std::memory_order_relaxed); }
     // Bytes read and hashed so far.
     qint64 bytesHashed() const { return m_bytesHashed.load(std::memory_order_relaxed); }
