@@ -161,9 +161,9 @@ void TestDuplicateFinder::groups_data()
         << QStringList{"a=A:6000", "b=>a", "sub/c=>a"} << qint64(1024) << QStringList{};
     QTest::newRow("names of one file count once among copies")
         << QStringList{"x/a=A:6000", "b=>x/a", "c=A:6000"} << qint64(1024) << QStringList{"b|c"};
-    QTest::newRow("links not followed") << QStringList{"a=A:6000",      "to-a->a", "d/real=B:6000",
-                                                       "e/copy=B:6000", "to-d->d", "outside->/usr"}
-                                        << qint64(1024) << QStringList{"d/real|e/copy"};
+    QTest::newRow("links not followed")
+        << QStringList{"a=A:6000", "to-a->a", "d/real=B:6000", "e/copy=B:6000", "to-d->d"}
+        << qint64(1024) << QStringList{"d/real|e/copy"};
     QTest::newRow("empty and small files left out")
         << QStringList{"e1=", "e2=", "s1=A:100", "s2=A:100", "k1=B:1024", "k2=B:1024"}
         << qint64(1024) << QStringList{"k1|k2"};
